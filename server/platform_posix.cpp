@@ -1,0 +1,158 @@
+// BSD sockets for Linux and macOS.
+#include "platform.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+extern char** environ;
+
+const socket_t no_socket = -1;
+
+#ifdef MSG_NOSIGNAL
+static const int send_flags = MSG_NOSIGNAL;
+#else
+static const int send_flags = 0;  // macOS: SO_NOSIGPIPE is set on each socket instead
+#endif
+
+// Sockets must not leak into the browser we start, and must never block the loop.
+static bool make_private_nonblocking(int s) {
+    int flags = fcntl(s, F_GETFL, 0);
+    if (flags < 0 || fcntl(s, F_SETFL, flags | O_NONBLOCK) < 0) return false;
+    if (fcntl(s, F_SETFD, FD_CLOEXEC) < 0) return false;
+#ifdef SO_NOSIGPIPE
+    int one = 1;
+    setsockopt(s, SOL_SOCKET, SO_NOSIGPIPE, &one, sizeof one);
+#endif
+    return true;
+}
+
+bool net_start() {
+    return true;
+}
+
+socket_t net_listen(int port, int* bound_port) {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return no_socket;
+    int one = 1;
+    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);  // a restart may bind at once
+
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<unsigned short>(port));
+    socklen_t length = sizeof address;
+    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || listen(s, 8) < 0 ||
+        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) < 0 ||
+        !make_private_nonblocking(s)) {
+        int saved = errno;
+        close(s);
+        errno = saved;
+        return no_socket;
+    }
+    *bound_port = ntohs(address.sin_port);
+    return s;
+}
+
+socket_t net_accept(socket_t listener) {
+    int s;
+    do {
+#ifdef __linux__
+        s = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+#else
+        s = accept(listener, nullptr, nullptr);
+        if (s >= 0 && !make_private_nonblocking(s)) {
+            close(s);
+            return no_socket;
+        }
+#endif
+        // A client that gave up before we took its connection is no failure.
+    } while (s < 0 && (errno == ECONNABORTED || errno == EPROTO));
+    return s;
+}
+
+long net_recv(socket_t s, void* buffer, std::size_t length) {
+    return recv(s, buffer, length, 0);
+}
+
+long net_send_pair(socket_t s, const void* first, std::size_t first_length,
+                   const void* second, std::size_t second_length) {
+    iovec parts[2] = {{const_cast<void*>(first), first_length},
+                      {const_cast<void*>(second), second_length}};
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = 2;
+    return sendmsg(s, &message, send_flags);
+}
+
+bool net_would_block() {
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+}
+
+void net_shutdown_send(socket_t s) {
+    shutdown(s, SHUT_WR);
+}
+
+void net_close(socket_t s) {
+    close(s);
+}
+
+int net_poll(poll_entry* entries, std::size_t count, int timeout_ms) {
+    return poll(entries, static_cast<nfds_t>(count), timeout_ms);
+}
+
+const char* net_error_text(char* buffer, std::size_t size) {
+    std::snprintf(buffer, size, "%s", std::strerror(errno));
+    return buffer;
+}
+
+long long monotonic_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void pause_ms(int ms) {
+    timespec span{ms / 1000, (ms % 1000) * 1000000L};
+    nanosleep(&span, nullptr);
+}
+
+void open_in_browser(const char* url) {
+#ifdef __APPLE__
+    const char* opener = "open";
+#else
+    const char* opener = "xdg-open";
+#endif
+    // Children are reaped by the system, so the opener never lingers as a zombie;
+    // the opener itself gets the default back, as shell scripts expect.
+    std::signal(SIGCHLD, SIG_IGN);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGCHLD);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    // The browser's chatter stays out of the launcher's console.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+
+    char* argv[] = {const_cast<char*>(opener), const_cast<char*>(url), nullptr};
+    pid_t child;
+    // A missing opener or a failed start is ignored: the banner shows the URL.
+    posix_spawnp(&child, opener, &actions, &attributes, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+}

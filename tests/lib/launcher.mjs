@@ -1,0 +1,71 @@
+// Runs the real launcher as a user would: as a process, optionally under a
+// wrapper (wine for the Windows build), reading the port from its banner.
+import { spawn } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
+import path from 'node:path';
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const exe = process.env.ORBALIX_EXE ?? path.join(root, 'build/native/orbalix-sports');
+// "wine" when the executable is the Windows build.
+export const wrapper = process.env.ORBALIX_WRAPPER || '';
+
+function command(args) {
+  return wrapper ? [wrapper, [exe, ...args]] : [exe, args];
+}
+
+// Windows ends console lines with CR LF; tests compare lines.
+export function lines(text) {
+  return text.replace(/\r\n/g, '\n');
+}
+
+// Runs the launcher to its end and gives its exit code and output.
+export function run(args, { env = {}, cwd, timeout = 20000 } = {}) {
+  const [file, argv] = command(args);
+  return new Promise((resolve, reject) => {
+    const child = spawn(file, argv, { env: { ...process.env, ...env }, cwd });
+    let stdout = '';
+    let stderr = '';
+    child.stdout.on('data', (d) => { stdout += d; });
+    child.stderr.on('data', (d) => { stderr += d; });
+    const timer = setTimeout(() => child.kill('SIGKILL'), timeout);
+    child.on('error', reject);
+    child.on('close', (code, signal) => {
+      clearTimeout(timer);
+      resolve({ code, signal, stdout: lines(stdout), stderr: lines(stderr) });
+    });
+  });
+}
+
+// Starts a serving launcher and waits for its banner. The default asks the
+// system for a free port and opens no browser.
+export function startServer(args = ['--no-open', '--port', '0'], { env = {}, timeout = 20000 } = {}) {
+  const [file, argv] = command(args);
+  const child = spawn(file, argv, { env: { ...process.env, ...env } });
+  let stdout = '';
+  let stderr = '';
+  const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+  const stop = async () => {
+    if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+    await exited;
+  };
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => {
+      stop();
+      reject(new Error(`no banner within ${timeout} ms; stdout: ${stdout} stderr: ${stderr}`));
+    }, timeout);
+    child.stderr.on('data', (d) => { stderr += d; });
+    child.stdout.on('data', (d) => {
+      stdout += d;
+      const m = /(http:\/\/127\.0\.0\.1:(\d+)\/\S*)\r?\n\(Ctrl-C to stop\)\r?\n/.exec(stdout);
+      if (m) {
+        clearTimeout(timer);
+        resolve({ url: m[1], port: Number(m[2]), banner: lines(stdout), child, exited, stop,
+          stderr: () => lines(stderr) });
+      }
+    });
+    exited.then(({ code }) => {
+      clearTimeout(timer);
+      reject(new Error(`launcher exited with ${code} before its banner; stderr: ${stderr}`));
+    });
+  });
+}

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "asset_store.h"
+#include "responder.h"
+
+namespace {
+
+struct selection_case {
+    std::string request;
+    bool png;
+};
+
+class select_asset_for : public testing::TestWithParam<selection_case> {};
+
+TEST_P(select_asset_for, request) {
+    asset chosen = select_asset(GetParam().request.c_str());
+    if (GetParam().png) {
+        EXPECT_STREQ(chosen.content_type, "image/png");
+        EXPECT_EQ(chosen.body, SCREENSHOT_PNG);
+        EXPECT_EQ(chosen.size, SCREENSHOT_PNG_SIZE);
+    } else {
+        EXPECT_STREQ(chosen.content_type, "text/html; charset=utf-8");
+        EXPECT_EQ(chosen.body, INDEX_HTML);
+        EXPECT_EQ(chosen.size, INDEX_HTML_SIZE);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(marker, select_asset_for, testing::Values(
+    selection_case{"GET / HTTP/1.1\r\nHost: x\r\n\r\n", false},
+    selection_case{"GET /?theme=nord HTTP/1.1\r\n\r\n", false},
+    selection_case{"GET /screenshot.png HTTP/1.1\r\n\r\n", true},
+    selection_case{"GET /a HTTP/1.1\r\nReferer: http://h/screenshot.png\r\n\r\n", true},
+    selection_case{"HEAD /x?f=screenshot.png HTTP/1.0\r\n\r\n", true},
+    selection_case{"screenshot.png", true},
+    selection_case{"GET /Screenshot.PNG HTTP/1.1\r\n\r\n", false},
+    selection_case{"GET /screenshot.pn HTTP/1.1\r\n\r\n", false},
+    selection_case{"", false}));
+
+TEST(header, has_the_exact_form_and_length) {
+    const unsigned char body[3] = {1, 2, 3};
+    char buffer[256];
+    std::size_t size = format_header(buffer, sizeof buffer, asset{"image/png", body, 615282});
+    const std::string expected =
+        "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 615282\r\nConnection: close\r\n\r\n";
+    EXPECT_EQ(std::string(buffer, size), expected);
+    EXPECT_EQ(size, 87u);
+}
+
+TEST(header, is_cut_to_the_buffer) {
+    char buffer[16];
+    std::size_t size = format_header(buffer, sizeof buffer, select_asset(""));
+    EXPECT_EQ(size, 15u);
+    EXPECT_EQ(std::string(buffer), "HTTP/1.1 200 OK");
+}
+
+TEST(asset_store, sizes_match_the_files_and_the_page_has_its_form) {
+    const std::string page(reinterpret_cast<const char*>(INDEX_HTML), INDEX_HTML_SIZE);
+    EXPECT_EQ(page.rfind("<!doctype html>", 0), 0u);
+    EXPECT_EQ(page.substr(page.size() - 14), "</body></html>");
+    EXPECT_EQ(INDEX_HTML[INDEX_HTML_SIZE], 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(SCREENSHOT_PNG), 8), "\x89PNG\r\n\x1a\n");
+}
+
+}  // namespace
