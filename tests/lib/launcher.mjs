@@ -5,7 +5,7 @@ import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const exe = process.env.ORBALIX_EXE ?? path.join(root, 'build/native/orbalix-sports');
+export const exe = path.resolve(process.env.ORBALIX_EXE ?? path.join(root, 'build/native/orbalix-sports'));
 // "wine" when the executable is the Windows build.
 export const wrapper = process.env.ORBALIX_WRAPPER || '';
 

@@ -1,0 +1,82 @@
+// The executable as a user runs it: exit codes, standard output and error.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { run, root } from '../lib/launcher.mjs';
+
+const themes = 'github-dark one-dark dracula monokai tokyo-night catppuccin-mocha nord solarized-dark '
+  + 'gruvbox-dark github-light catppuccin-latte solarized-light flower toy hot-pink boy-blue '
+  + 'muscle-car candy rainbow vintage-radio';
+const usage = 'Usage: orbalix-sports [--theme NAME] [--geometry WxH] [--fullscreen]\n'
+  + '       [--screenshot FILE.png] [--port N] [--no-open] [--verbose|--quiet] [--version]\n'
+  + `Themes (20): ${themes}\n`
+  + 'List themes: orbalix-sports --theme\n'
+  + 'Self-contained: embeds the player, inherits browser codecs/drivers, no install needed.\n';
+const version = 'sports 1.0.0 (ORBALIX player-019, 19/20)\n';
+const invalidTheme = (name) => `invalid theme ${name}\nThemes (20): ${themes}\n`;
+
+const cases = [
+  [['--help'], 0, usage, ''],
+  [['--version'], 0, version, ''],
+  [['--theme'], 0, `${themes}\n`, ''],
+  [['--theme', '--quiet'], 0, `${themes}\n`, ''],
+  [['--theme='], 2, '', invalidTheme('')],
+  [['--theme', 'dark'], 2, '', invalidTheme('dark')],
+  [['--theme=Nord'], 2, '', invalidTheme('Nord')],
+  [['--bogus', '--help'], 2, '', 'unknown option --bogus\n'],
+  [['--help', '--bogus'], 0, usage, ''],
+  [['--geometry'], 2, '', '--geometry needs WxH\n'],
+  [['--port'], 2, '', '--port needs N\n'],
+  [['--port', '--quiet'], 2, '', 'invalid port --quiet\n'],
+  [['--port=70000'], 2, '', 'invalid port 70000\n'],
+  [['--port=8x'], 2, '', 'invalid port 8x\n'],
+  [['--screenshot'], 2, '', '--screenshot needs FILE.png\n'],
+  [['--quiet', '--version'], 0, version, ''],
+  [['--quiet', '--theme', 'nope'], 2, '', invalidTheme('nope')],
+  [['--theme', 'nope', '--screenshot', 'never.png'], 2, '', invalidTheme('nope')],
+];
+
+for (const [args, code, stdout, stderr] of cases) {
+  test(`${args.join(' ') || '(none)'} exits ${code}`, async () => {
+    const result = await run(args);
+    assert.deepEqual([result.code, result.stdout, result.stderr], [code, stdout, stderr]);
+  });
+}
+
+const capture = fs.readFileSync(path.join(root, 'assets/screenshot.png'));
+const scratch = () => fs.mkdtempSync(path.join(os.tmpdir(), 'orbalix-'));
+
+test('--screenshot writes the capture and reads no later option', async () => {
+  const dir = scratch();
+  const result = await run(['--screenshot', 'out.png', '--theme', 'nord', '--bogus'], { cwd: dir });
+  assert.equal(result.code, 0);
+  assert.equal(result.stdout, 'screenshot: out.png (embedded demo-playing capture, theme=github-dark)\n');
+  assert.ok(fs.readFileSync(path.join(dir, 'out.png')).equals(capture));
+});
+
+test('--screenshot= names the theme set before it, replaces an old file, and --quiet keeps the confirmation', async () => {
+  const dir = scratch();
+  fs.writeFileSync(path.join(dir, 'old.png'), Buffer.alloc(capture.length * 2, 7));
+  const result = await run(['--quiet', '--theme=nord', '--screenshot=old.png'], { cwd: dir });
+  assert.equal(result.stdout, 'screenshot: old.png (embedded demo-playing capture, theme=nord)\n');
+  assert.ok(fs.readFileSync(path.join(dir, 'old.png')).equals(capture));
+});
+
+test('a file that cannot be opened fails with the system text and exit 1', async () => {
+  const dir = scratch();
+  for (const target of ['', dir, path.join(dir, 'missing', 'out.png')]) {
+    const result = await run([`--screenshot=${target}`]);
+    assert.equal(result.code, 1, target);
+    assert.equal(result.stdout, '');
+    assert.match(result.stderr, /^screenshot: \S.*\n$/);
+  }
+});
+
+test('a failing write is reported, not confirmed', { skip: !fs.existsSync('/dev/full') || process.env.ORBALIX_WRAPPER ? 'needs /dev/full, natively' : false }, async () => {
+  const result = await run(['--screenshot', '/dev/full']);
+  assert.equal(result.code, 1);
+  assert.equal(result.stdout, '');
+  assert.equal(result.stderr, 'screenshot: No space left on device\n');
+});
