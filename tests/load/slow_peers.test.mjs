@@ -1,0 +1,92 @@
+// Peers that hold a connection without taking part: silent ones and ones
+// that never read. Neither may hold up a real request for long.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import net from 'node:net';
+import {
+  launch, fetchRaw, mismatch, assertStillServing, assertHealthy, sleep,
+  pageRequest, pageResponse, pngRequest, pngResponse,
+} from './wire.mjs';
+
+// How long the server waits for first bytes, and for one response to leave.
+const receiveBoundMs = 5000;
+const sendBoundMs = 5000;
+
+let server;
+before(async () => { server = await launch(); });
+after(async () => { await server.stop(); });
+
+// A connection that sends nothing; `closed` gives what it received and when.
+function silentPeer(port) {
+  const socket = net.connect(port, '127.0.0.1');
+  const chunks = [];
+  const connected = new Promise((resolve) => socket.on('connect', () => resolve(Date.now())));
+  const closed = new Promise((resolve) => {
+    socket.on('error', () => {});
+    socket.on('close', () => resolve({ bytes: Buffer.concat(chunks), at: Date.now() }));
+  });
+  socket.on('data', (d) => chunks.push(d));
+  return { socket, connected, closed };
+}
+
+test('a request is answered within 1 s while 8 silent connections are held', { timeout: 30000 }, async () => {
+  const silent = Array.from({ length: 8 }, () => silentPeer(server.port));
+  const openedAt = await Promise.all(silent.map((s) => s.connected));
+  await sleep(100);
+  for (const [request, expected] of [[pageRequest, pageResponse], [pngRequest, pngResponse]]) {
+    const started = Date.now();
+    const got = await fetchRaw(server.port, request, { timeout: 1000 });
+    assert.equal(mismatch(got, expected), null);
+    assert.ok(Date.now() - started < 1000, 'answered within 1 s');
+  }
+  const closings = await Promise.all(silent.map((s) => s.closed));
+  for (const [i, { bytes, at }] of closings.entries()) {
+    assert.equal(bytes.length, 0, 'a silent connection gets no response');
+    const held = at - openedAt[i];
+    assert.ok(held >= receiveBoundMs - 1000 && held < receiveBoundMs + 5000,
+      `closed after the receive bound, held ${held} ms`);
+  }
+  await assertStillServing(server);
+});
+
+// Asks for an asset and does not read; later reads what is left and
+// reports what arrived before the server closed.
+function nonReader(port, request) {
+  const socket = net.connect(port, '127.0.0.1');
+  socket.pause();
+  const chunks = [];
+  socket.on('connect', () => socket.write(request));
+  socket.on('data', (d) => chunks.push(d));
+  const closed = new Promise((resolve) => {
+    socket.on('error', () => {});
+    socket.on('close', () => resolve(Buffer.concat(chunks)));
+  });
+  return { resume: () => socket.resume(), closed };
+}
+
+const nonReaders = [
+  ['the PNG', pngRequest, pngResponse],
+  ['the page', pageRequest, pageResponse],
+];
+
+for (const [name, request, expected] of nonReaders) {
+  test(`a client that asks for ${name} and never reads holds the loop at most the send bound`,
+    { timeout: 30000 }, async () => {
+      const stuck = nonReader(server.port, request);
+      await sleep(200);
+      const started = Date.now();
+      const got = await fetchRaw(server.port, pageRequest, { timeout: sendBoundMs + 5000 });
+      assert.equal(mismatch(got, pageResponse), null, 'the next client is served');
+      assert.ok(Date.now() - started < sendBoundMs + 3000, 'within the send bound');
+      // By now the server has given up on it or finished; what arrived is
+      // the start of the response, never anything else.
+      await sleep(1500);
+      stuck.resume();
+      const received = await stuck.closed;
+      assert.ok(expected.subarray(0, received.length).equals(received),
+        'what the stuck client got is the start of its response');
+      await assertStillServing(server);
+    });
+}
+
+test('the server is still healthy at the end', () => assertHealthy(server));
