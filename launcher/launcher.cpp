@@ -11,6 +11,7 @@
 static int serve(launch_settings settings) {
     if (!net_start()) {
         std::fputs("WSAStartup failed\n", stderr);
+        hold_own_console();
         return 1;
     }
     int bound_port = 0;
@@ -18,6 +19,7 @@ static int serve(launch_settings settings) {
     if (listener == no_socket) {
         char reason[256];
         std::fprintf(stderr, "bind/listen: %s\n", net_error_text(reason, sizeof reason));
+        hold_own_console();
         return 1;
     }
     // With port 0 the system chose one; the URL must name the real one.

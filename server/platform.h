@@ -49,5 +49,10 @@ const char* net_error_text(char* buffer, std::size_t size);
 long long monotonic_ms();
 void pause_ms(int ms);
 
+// When the program has a console window of its own (started by a double-click
+// on Windows), waits for Enter so that a start-up error can be read before
+// the window closes. Elsewhere it does nothing.
+void hold_own_console();
+
 // Asks the desktop to open url in the default browser; failures are ignored.
 void open_in_browser(const char* url);

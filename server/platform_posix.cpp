@@ -126,6 +126,8 @@ void pause_ms(int ms) {
     nanosleep(&span, nullptr);
 }
 
+void hold_own_console() {}
+
 void open_in_browser(const char* url) {
 #ifdef __APPLE__
     const char* opener = "open";

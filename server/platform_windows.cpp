@@ -111,6 +111,14 @@ void pause_ms(int ms) {
     Sleep(static_cast<DWORD>(ms));
 }
 
+void hold_own_console() {
+    DWORD processes[2];
+    // Only this process on the console: nobody started us from a shell.
+    if (GetConsoleProcessList(processes, 2) != 1) return;
+    std::fputs("Press Enter to close this window.\n", stderr);
+    (void)std::getchar();
+}
+
 void open_in_browser(const char* url) {
     // The empty quoted title keeps start from taking the URL as one; the quotes
     // around the URL keep cmd from reading its "&".

@@ -9,8 +9,9 @@ export const exe = path.resolve(process.env.ORBALIX_EXE ?? path.join(root, 'buil
 // "wine" when the executable is the Windows build.
 export const wrapper = process.env.ORBALIX_WRAPPER || '';
 
-function command(args) {
-  return wrapper ? [wrapper, [exe, ...args]] : [exe, args];
+// Another build (an unpacked release, say) can be named with options.exe and options.wrapper.
+function command(args, { exe: file = exe, wrapper: runner = wrapper } = {}) {
+  return runner ? [runner, [file, ...args]] : [file, args];
 }
 
 // Windows ends console lines with CR LF; tests compare lines.
@@ -19,8 +20,8 @@ export function lines(text) {
 }
 
 // Runs the launcher to its end and gives its exit code and output.
-export function run(args, { env = {}, cwd, timeout = 20000 } = {}) {
-  const [file, argv] = command(args);
+export function run(args, { env = {}, cwd, timeout = 20000, ...build } = {}) {
+  const [file, argv] = command(args, build);
   return new Promise((resolve, reject) => {
     const child = spawn(file, argv, { env: { ...process.env, ...env }, cwd });
     let stdout = '';
@@ -38,8 +39,8 @@ export function run(args, { env = {}, cwd, timeout = 20000 } = {}) {
 
 // Starts a serving launcher and waits for its banner. The default asks the
 // system for a free port and opens no browser.
-export function startServer(args = ['--no-open', '--port', '0'], { env = {}, timeout = 20000 } = {}) {
-  const [file, argv] = command(args);
+export function startServer(args = ['--no-open', '--port', '0'], { env = {}, timeout = 20000, ...build } = {}) {
+  const [file, argv] = command(args, build);
   const child = spawn(file, argv, { env: { ...process.env, ...env } });
   let stdout = '';
   let stderr = '';

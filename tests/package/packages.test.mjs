@@ -1,0 +1,66 @@
+// The release packages as a user gets them: checksums, contents, and the
+// unpacked program starting and serving.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { root, run, startServer } from '../lib/launcher.mjs';
+import { page, responseFor, get } from '../lib/http.mjs';
+
+const dist = process.env.ORBALIX_DIST ?? path.join(root, 'dist');
+const version = 'sports 1.0.0 (ORBALIX player-019, 19/20)\n';
+const wine = process.env.ORBALIX_WINE;
+const unpacked = () => fs.mkdtempSync(path.join(os.tmpdir(), 'orbalix-package-'));
+
+async function startsAndServes(build) {
+  assert.equal((await run(['--version'], build)).stdout, version);
+  const server = await startServer(['--no-open', '--port', '0'], build);
+  try {
+    assert.ok((await get(server.port)).equals(responseFor(page)));
+  } finally {
+    await server.stop();
+  }
+}
+
+test('SHA256SUMS lists every package with its hash', () => {
+  const sums = fs.readFileSync(path.join(dist, 'SHA256SUMS'), 'utf8').trim().split('\n');
+  const listed = sums.map((line) => line.split(/\s+\*?/)[1]).sort();
+  assert.deepEqual(listed, ['orbalix-sports-1.0.0-linux-x86_64.tar.gz', 'orbalix-sports-1.0.0-windows-x64.zip',
+    'orbalix-sports_1.0.0_amd64.deb']);
+  for (const line of sums) {
+    const [hash, name] = line.split(/\s+\*?/);
+    assert.equal(crypto.createHash('sha256').update(fs.readFileSync(path.join(dist, name))).digest('hex'), hash, name);
+  }
+});
+
+test('the Windows ZIP holds the program, README and licence, and runs', { skip: !wine && 'needs Wine' }, async () => {
+  const dir = unpacked();
+  execFileSync('unzip', ['-q', path.join(dist, 'orbalix-sports-1.0.0-windows-x64.zip'), '-d', dir]);
+  const folder = path.join(dir, 'orbalix-sports-1.0.0-windows-x64');
+  assert.deepEqual(fs.readdirSync(folder).sort(), ['LICENSE', 'README.md', 'orbalix-sports.exe']);
+  await startsAndServes({ exe: path.join(folder, 'orbalix-sports.exe'), wrapper: wine });
+});
+
+test('the Linux tarball installs under bin and share/doc, and runs', async () => {
+  const dir = unpacked();
+  execFileSync('tar', ['-xzf', path.join(dist, 'orbalix-sports-1.0.0-linux-x86_64.tar.gz'), '-C', dir]);
+  const folder = path.join(dir, 'orbalix-sports-1.0.0-linux-x86_64');
+  for (const file of ['share/doc/orbalix-sports/README.md', 'share/doc/orbalix-sports/LICENSE'])
+    assert.ok(fs.existsSync(path.join(folder, file)), file);
+  await startsAndServes({ exe: path.join(folder, 'bin/orbalix-sports'), wrapper: '' });
+});
+
+test('the .deb puts the program in /usr/bin with its docs, and runs', async () => {
+  const deb = path.join(dist, 'orbalix-sports_1.0.0_amd64.deb');
+  const contents = execFileSync('dpkg-deb', ['--contents', deb], { encoding: 'utf8' });
+  for (const file of ['./usr/bin/orbalix-sports', './usr/share/doc/orbalix-sports/README.md',
+    './usr/share/doc/orbalix-sports/LICENSE'])
+    assert.match(contents, new RegExp(` ${file.replace(/\./g, '\\.')}$`, 'm'));
+  assert.equal(execFileSync('dpkg-deb', ['--field', deb, 'Version'], { encoding: 'utf8' }).trim(), '1.0.0');
+  const dir = unpacked();
+  execFileSync('dpkg-deb', ['-x', deb, dir]);
+  await startsAndServes({ exe: path.join(dir, 'usr/bin/orbalix-sports'), wrapper: '' });
+});
