@@ -88,9 +88,10 @@ void respond(connection& c, std::size_t received) {
         return;
     }
     net_shutdown_send(c.sock);
+    // The client needs a moment to read and close, so a read now would
+    // almost always come back empty; the next poll says when to drain.
     c.state = stage::draining;
     c.deadline_ms = monotonic_ms() + drain_timeout_ms;
-    drain(c);
 }
 
 void handle_readable(connection& c) {
