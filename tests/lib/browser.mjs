@@ -1,0 +1,144 @@
+// Starts the system's Chromium and opens the player page with every outside
+// address answered from tests/fixtures, so nothing ever reaches the internet.
+import { chromium } from 'playwright-core';
+import { readFileSync, existsSync } from 'node:fs';
+import path from 'node:path';
+import { root } from './launcher.mjs';
+
+export const fixtures = path.join(root, 'tests/fixtures');
+
+// The outside addresses the page names, and a made-up media host for clips a
+// user types in.
+export const DEMO_CLIP = 'https://interactive-examples.mdn.mozilla.net/media/cc0-videos/flower.mp4';
+export const SECOND_CLIP = 'https://test-videos.co.uk/vids/jellyfish/mp4/h264/720/Jellyfish_720_10s_5MB.mp4';
+export const EMBED_ENDPOINT = 'https://www.youtube-nocookie.com/embed/';
+export const MEDIA_HOST = 'https://media.example/';
+
+// Paths on the made-up host; any other path there answers 404. Debian's
+// Chromium has no H.264, so the WebM clip stands in for the MP4 addresses.
+const MEDIA = {
+  '/clip.webm': 'clip.webm',
+  '/clip.mp4': 'clip.webm',
+  '/live.webm': 'live.webm',
+};
+
+const EMBED_STUB = '<!doctype html><html><head><meta charset="utf-8"><title>embed</title></head>'
+  + '<body style="margin:0;background:#222;color:#eee">embedded player stub</body></html>';
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      if (existsSync(file)) return file;
+    }
+  }
+  throw new Error('no chromium on PATH; name one with CHROMIUM');
+}
+
+export function launchBrowser({ headless = true } = {}) {
+  return chromium.launch({
+    executablePath: findChromium(),
+    headless,
+    args: [
+      '--disable-gpu',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--no-first-run',
+      '--disable-sync',
+      '--disable-quic',
+      '--autoplay-policy=no-user-gesture-required',
+    ],
+  });
+}
+
+const cache = new Map();
+function fixture(name) {
+  if (!cache.has(name)) cache.set(name, readFileSync(path.join(fixtures, name)));
+  return cache.get(name);
+}
+
+// Media seeks, and "#t=3", only work when byte ranges are answered.
+export function fulfillMedia(route, body, contentType) {
+  const range = /^bytes=(\d*)-(\d*)$/.exec(route.request().headers().range ?? '');
+  if (!range) {
+    return route.fulfill({
+      status: 200,
+      headers: { 'content-type': contentType, 'accept-ranges': 'bytes' },
+      body,
+    });
+  }
+  const start = range[1] === '' ? Math.max(0, body.length - Number(range[2])) : Number(range[1]);
+  const end = range[1] !== '' && range[2] !== '' ? Math.min(Number(range[2]), body.length - 1) : body.length - 1;
+  if (start >= body.length || start > end) {
+    return route.fulfill({ status: 416, headers: { 'content-range': `bytes */${body.length}` } });
+  }
+  return route.fulfill({
+    status: 206,
+    headers: {
+      'content-type': contentType,
+      'accept-ranges': 'bytes',
+      'content-range': `bytes ${start}-${end}/${body.length}`,
+    },
+    body: body.subarray(start, end + 1),
+  });
+}
+
+// Routes every request of the context: the launcher's own origin goes through
+// (skin pictures excepted, answered from a fixture), the known outside
+// addresses get fixtures, and anything else is aborted and noted.
+// Gives the lists of requests seen, by kind.
+export async function routeFixtures(context, origin) {
+  const seen = { media: [], embeds: [], skins: [], unexpected: [] };
+  await context.route('**/*', (route) => {
+    const url = new URL(route.request().url());
+    if (url.origin === origin) {
+      if (url.pathname.startsWith('/skins/')) {
+        seen.skins.push(url.href);
+        return route.fulfill({ status: 200, contentType: 'image/jpeg', body: fixture('skin.jpg') });
+      }
+      return route.continue();
+    }
+    const address = url.origin + url.pathname;
+    if (address === DEMO_CLIP || address === SECOND_CLIP) {
+      seen.media.push(url.href);
+      return fulfillMedia(route, fixture('clip.webm'), 'video/webm');
+    }
+    if (url.origin + '/' === MEDIA_HOST) {
+      seen.media.push(url.href);
+      const name = MEDIA[url.pathname];
+      if (!name) return route.fulfill({ status: 404, contentType: 'text/plain', body: 'not found' });
+      return fulfillMedia(route, fixture(name), 'video/webm');
+    }
+    if (url.href.startsWith(EMBED_ENDPOINT)) {
+      seen.embeds.push(url.href);
+      return route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body: EMBED_STUB });
+    }
+    seen.unexpected.push(url.href);
+    return route.abort('blockedbyclient');
+  });
+  return seen;
+}
+
+// Opens the page at server.url with the given query (a string such as
+// "?theme=nord", or null for the launch URL as it is) in a fresh context.
+// Console errors and page errors, unhandled rejections among them, are kept.
+export async function openPlayer(browser, server, query = null, { viewport = { width: 1280, height: 900 } } = {}) {
+  const context = await browser.newContext({ viewport });
+  const origin = new URL(server.url).origin;
+  const seen = await routeFixtures(context, origin);
+  const page = await context.newPage();
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  await page.addInitScript(() => {
+    window.addEventListener('unhandledrejection', (event) => {
+      console.error(`unhandled rejection: ${event.reason}`);
+    });
+  });
+  const url = query === null ? server.url : `${origin}/${query}`;
+  await page.goto(url, { waitUntil: 'load' });
+  return { context, page, seen, problems, origin, close: () => context.close() };
+}

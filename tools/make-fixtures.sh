@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Makes the small media the page tests serve in place of outside clips and
+# pictures. Run once; the results are committed, so the tests need no ffmpeg.
+set -euo pipefail
+cd "$(dirname "$0")/../tests/fixtures"
+
+# 40 s, long enough for a slow replay from 30 s; a key frame every second
+# keeps seeks quick.
+ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=160x90:rate=25:duration=40 \
+  -c:v libvpx -b:v 16k -crf 40 -g 25 -an -metadata title= clip.webm
+
+# The same picture as a live stream: no duration is written, so the browser
+# reports an unbounded length.
+ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=160x90:rate=25:duration=10 \
+  -c:v libvpx -b:v 16k -crf 40 -g 25 -an -f webm -live 1 - > live.webm
+
+# A plain skin picture.
+ffmpeg -hide_banner -loglevel error -y -f lavfi -i color=c=0xb5651d:size=64x64 -frames:v 1 skin.jpg
