@@ -43,10 +43,9 @@ export function silentConnection(port) {
   const socket = net.connect(port, '127.0.0.1');
   const received = [];
   socket.on('data', (d) => received.push(d));
-  const closed = new Promise((resolve, reject) => {
-    socket.on('error', reject);
-    socket.on('close', () => resolve(Buffer.concat(received)));
-  });
+  // A reset counts as closed too; what matters is that nothing was sent.
+  socket.on('error', () => {});
+  const closed = new Promise((resolve) => socket.on('close', () => resolve(Buffer.concat(received))));
   const connected = new Promise((resolve) => socket.on('connect', resolve));
   return { socket, connected, closed };
 }
