@@ -88,14 +88,20 @@ export function fulfillMedia(route, body, contentType) {
 // (skin pictures excepted, answered from a fixture), the known outside
 // addresses get fixtures, and anything else is aborted and noted.
 // Gives the lists of requests seen, by kind.
-export async function routeFixtures(context, origin) {
+// pageHeaders are added to the launcher's answers for documents (a
+// Permissions-Policy, say).
+export async function routeFixtures(context, origin, { pageHeaders = null } = {}) {
   const seen = { media: [], embeds: [], skins: [], unexpected: [] };
-  await context.route('**/*', (route) => {
+  await context.route('**/*', async (route) => {
     const url = new URL(route.request().url());
     if (url.origin === origin) {
       if (url.pathname.startsWith('/skins/')) {
         seen.skins.push(url.href);
         return route.fulfill({ status: 200, contentType: 'image/jpeg', body: fixture('skin.jpg') });
+      }
+      if (pageHeaders && route.request().resourceType() === 'document') {
+        const response = await route.fetch();
+        return route.fulfill({ response, headers: { ...response.headers(), ...pageHeaders } });
       }
       return route.continue();
     }
@@ -123,10 +129,11 @@ export async function routeFixtures(context, origin) {
 // Opens the page at server.url with the given query (a string such as
 // "?theme=nord", or null for the launch URL as it is) in a fresh context.
 // Console errors and page errors, unhandled rejections among them, are kept.
-export async function openPlayer(browser, server, query = null, { viewport = { width: 1280, height: 900 } } = {}) {
+export async function openPlayer(browser, server, query = null,
+  { viewport = { width: 1280, height: 900 }, pageHeaders = null } = {}) {
   const context = await browser.newContext({ viewport });
   const origin = new URL(server.url).origin;
-  const seen = await routeFixtures(context, origin);
+  const seen = await routeFixtures(context, origin, { pageHeaders });
   const page = await context.newPage();
   const problems = [];
   page.on('console', (message) => {

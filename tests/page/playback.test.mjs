@@ -1,0 +1,208 @@
+// The control bar and the sources it opens: what the video does, what the
+// stage shows and which addresses the browser asks for.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { fixtures, EMBED_ENDPOINT, DEMO_CLIP } from '../lib/browser.mjs';
+import { playerSuite, videoReady, pauseAt, videoState, noteText } from './suite.mjs';
+
+const suite = playerSuite();
+const CLIP = path.join(fixtures, 'clip.webm');
+const OTHER_CLIP = path.join(fixtures, 'live.webm');
+const SOURCE_FAILED = 'This source could not be loaded or played.';
+
+// Clicks a control and gives the time at which the seek it causes lands.
+async function clickAndLand(page, selector) {
+  const landed = page.evaluate(() => new Promise((resolve) => {
+    const video = document.querySelector('#v');
+    video.addEventListener('seeked', () => resolve(video.currentTime), { once: true });
+  }));
+  await page.click(selector);
+  return landed;
+}
+
+function playing(page) {
+  return page.waitForFunction(() => {
+    const video = document.querySelector('#v');
+    return !video.paused && video.readyState >= 3;
+  });
+}
+
+async function loadAddress(page, text) {
+  await page.fill('#url', text);
+  await page.click('#load');
+}
+
+function stageContent(page) {
+  return page.$$eval('#stage > *', (children) => children.map((child) => child.tagName.toLowerCase()));
+}
+
+test('Play/Pause stops the playing clip and starts it again', async (t) => {
+  const { page } = await suite.open(t);
+  await playing(page);
+  await page.click('#play');
+  assert.equal((await videoState(page)).paused, true);
+  await page.click('#play');
+  await playing(page);
+});
+
+const JUMPS = [
+  { from: 15, button: '#fwd', to: 25 },
+  { from: 15, button: '#back', to: 5 },
+  { from: 4, button: '#back', to: 0 },
+  { from: 35, button: '#fwd', to: 40 },
+];
+
+test('the 10-second jumps move within the clip', async (t) => {
+  const { page } = await suite.open(t);
+  await videoReady(page);
+  for (const { from, button, to } of JUMPS) {
+    await pauseAt(page, from);
+    assert.equal(await clickAndLand(page, button), to, `${button} from ${from}`);
+  }
+});
+
+test('the volume slider sets the volume and leaves the video muted', async (t) => {
+  const { page } = await suite.open(t);
+  assert.equal(await page.inputValue('#vol'), '0.8');
+  assert.equal((await videoState(page)).volume, 1);
+  await page.fill('#vol', '0.3');
+  const state = await videoState(page);
+  assert.deepEqual([state.volume, state.muted], [0.3, true]);
+});
+
+test('the speed drop-down offers five rates and sets the one chosen', async (t) => {
+  const { page } = await suite.open(t);
+  const options = await page.$$eval('#speed option', (all) => all.map((o) => [o.textContent, o.value]));
+  assert.deepEqual(options, ['.25', '.5', '1', '1.5', '2'].map((rate) => [rate, rate]));
+  assert.equal(await page.inputValue('#speed'), '1');
+  for (const [choice, rate] of [['1.5', 1.5], ['.25', 0.25], ['2', 2]]) {
+    await page.selectOption('#speed', choice);
+    assert.equal((await videoState(page)).rate, rate);
+  }
+});
+
+test('a clip address replaces the demo clip and plays it, muted, at the normal rate', async (t) => {
+  const { page, seen } = await suite.open(t);
+  await page.selectOption('#speed', '2');
+  await loadAddress(page, 'https://media.example/clip.mp4');
+  await playing(page);
+  const state = await videoState(page);
+  assert.equal(state.src, 'https://media.example/clip.mp4');
+  assert.equal(state.muted, true);
+  assert.equal(state.rate, 1);
+  assert.equal(await page.inputValue('#speed'), '2');
+  assert.ok(seen.media.includes('https://media.example/clip.mp4'));
+  assert.deepEqual(await stageContent(page), ['video', 'div', 'canvas']);
+});
+
+test('an empty or blank address field, or Enter in it, changes nothing', async (t) => {
+  const { page } = await suite.open(t);
+  await videoReady(page);
+  const before = await videoState(page);
+  for (const text of ['', '   ']) {
+    await loadAddress(page, text);
+  }
+  await page.fill('#url', 'https://media.example/clip.webm');
+  await page.press('#url', 'Enter');
+  assert.equal((await videoState(page)).src, before.src);
+  assert.deepEqual(await stageContent(page), ['video', 'div', 'canvas']);
+});
+
+// Where the video-service ID is found, and where none is.
+const ADDRESSES = [
+  { name: 'watch link', text: 'https://www.youtube.com/watch?v=dQw4w9WgXcQ', id: 'dQw4w9WgXcQ' },
+  { name: 'short link', text: 'https://youtu.be/dQw4w9WgXcQ?t=42', id: 'dQw4w9WgXcQ' },
+  { name: 'embed link', text: 'https://www.youtube.com/embed/dQw4w9WgXcQ', id: 'dQw4w9WgXcQ' },
+  { name: 'link in blanks', text: '  https://youtu.be/dQw4w9WgXcQ  ', id: 'dQw4w9WgXcQ' },
+  { name: 'longer ID', text: 'https://www.youtube.com/watch?v=a-b_c-d_e-fXYZ', id: 'a-b_c-d_e-f' },
+  { name: 'leftmost marker wins', text: 'https://www.youtube.com/watch?v=AAAAAAAAAAA&x=embed/BBBBBBBBBBB', id: 'AAAAAAAAAAA' },
+  { name: 'later marker', text: 'https://media.example/clip.mp4?v=short&alt=youtu.be/ABCDEFGHIJK', id: 'ABCDEFGHIJK' },
+  { name: 'clip with an 11-digit v=', text: 'https://media.example/clip.mp4?v=12345678901', id: '12345678901' },
+  { name: 'too short', text: 'https://media.example/clip.mp4?v=dQw4w9WgXc', id: null },
+  { name: 'capitals', text: 'https://media.example/clip.mp4?V=dQw4w9WgXcQ&s=YOUTU.BE/dQw4w9WgXcQ', id: null },
+];
+
+for (const { name, text, id } of ADDRESSES) {
+  test(`address field, ${name}: ${id ? `embedded player ${id}` : 'plain clip'}`, async (t) => {
+    const { page, seen } = await suite.open(t);
+    await videoReady(page);
+    if (id) {
+      const src = `${EMBED_ENDPOINT}${id}?autoplay=1&mute=1`;
+      const request = page.waitForRequest(src);
+      await loadAddress(page, text);
+      await request;
+      assert.deepEqual(await stageContent(page), ['iframe']);
+      const frame = await page.$eval('#stage iframe', (f) => ({
+        src: f.src, width: f.getAttribute('width'), height: f.getAttribute('height'), fullscreen: f.allowFullscreen,
+      }));
+      assert.deepEqual(frame, { src, width: '100%', height: '560', fullscreen: true });
+      assert.deepEqual(seen.embeds, [src]);
+    } else {
+      await loadAddress(page, text);
+      await playing(page);
+      assert.equal((await videoState(page)).src, text);
+      assert.ok(seen.media.includes(text));
+      assert.deepEqual(seen.embeds, []);
+    }
+  });
+}
+
+test('a second video-service link replaces the embedded player; Play/Pause leaves it be', async (t) => {
+  const { page } = await suite.open(t);
+  await loadAddress(page, 'https://youtu.be/AAAAAAAAAAA');
+  await loadAddress(page, 'https://youtu.be/BBBBBBBBBBB');
+  await page.click('#play');
+  const frames = await page.$$eval('#stage iframe', (all) => all.map((f) => f.src));
+  assert.deepEqual(frames, [`${EMBED_ENDPOINT}BBBBBBBBBBB?autoplay=1&mute=1`]);
+  assert.deepEqual(await stageContent(page), ['iframe']);
+});
+
+test('a local file plays at once; choosing another releases the first one\'s address', async (t) => {
+  const { page } = await suite.open(t);
+  await page.setInputFiles('#file', CLIP);
+  await playing(page);
+  const first = (await videoState(page)).src;
+  assert.match(first, /^blob:/);
+  await page.setInputFiles('#file', OTHER_CLIP);
+  await playing(page);
+  const second = (await videoState(page)).src;
+  assert.match(second, /^blob:/);
+  assert.notEqual(second, first);
+  const readable = (address) => page.evaluate((a) => fetch(a).then(() => true, () => false), address);
+  assert.equal(await readable(first), false);
+  assert.equal(await readable(second), true);
+  await page.setInputFiles('#file', []);
+  assert.equal((await videoState(page)).src, second);
+});
+
+const FAILING = [
+  { name: 'a clip the host does not have', text: 'https://media.example/missing.webm' },
+  { name: 'a relative address, answered by the launcher with the page', text: 'clip.webm' },
+];
+
+for (const { name, text } of FAILING) {
+  test(`${name} says so in the note`, async (t) => {
+    const { page, origin } = await suite.open(t);
+    const address = new URL(text, `${origin}/`).href;
+    const request = page.waitForRequest(address);
+    await loadAddress(page, text);
+    await request;
+    await page.waitForFunction((message) => document.querySelector('#note').textContent === message, SOURCE_FAILED);
+    assert.equal((await videoState(page)).src, address);
+  });
+}
+
+test('Fullscreen shows the stage alone', async (t) => {
+  const { page } = await suite.open(t);
+  await page.click('#fs');
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+});
+
+test('a refused full-screen request says so in the note', async (t) => {
+  const { page, seen } = await suite.open(t, '', { pageHeaders: { 'permissions-policy': 'fullscreen=()' } });
+  await page.click('#fs');
+  await page.waitForFunction(() => document.querySelector('#note').textContent === 'The browser refused full screen.');
+  assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+  assert.ok(seen.media.includes(DEMO_CLIP));
+});
