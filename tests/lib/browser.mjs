@@ -129,8 +129,9 @@ export async function routeFixtures(context, origin, { pageHeaders = null } = {}
 // Opens the page at server.url with the given query (a string such as
 // "?theme=nord", or null for the launch URL as it is) in a fresh context.
 // Console errors and page errors, unhandled rejections among them, are kept.
+// beforeLoad, a function, runs in the page before any of its scripts.
 export async function openPlayer(browser, server, query = null,
-  { viewport = { width: 1280, height: 900 }, pageHeaders = null } = {}) {
+  { viewport = { width: 1280, height: 900 }, pageHeaders = null, beforeLoad = null } = {}) {
   const context = await browser.newContext({ viewport });
   const origin = new URL(server.url).origin;
   const seen = await routeFixtures(context, origin, { pageHeaders });
@@ -145,6 +146,7 @@ export async function openPlayer(browser, server, query = null,
       console.error(`unhandled rejection: ${event.reason}`);
     });
   });
+  if (beforeLoad) await page.addInitScript(beforeLoad);
   const url = query === null ? server.url : `${origin}/${query}`;
   await page.goto(url, { waitUntil: 'load' });
   return { context, page, seen, problems, origin, close: () => context.close() };
