@@ -47,12 +47,17 @@ async function waitForPort(port) {
 }
 
 const children = [];
+let finished = false;
 function start(file, args, options = {}) {
   const child = spawn(file, args, { stdio: ['ignore', 'pipe', 'inherit'], ...options });
   children.push(child);
+  // A server that ends during the run spoils it; say which and how.
+  child.on('exit', (code, signal) => {
+    if (!finished) process.stderr.write(`${path.basename(file)} ${args.join(' ')} ended: ${signal ?? `exit ${code}`}\n`);
+  });
   return child;
 }
-process.on('exit', () => { for (const c of children) c.kill('SIGTERM'); });
+process.on('exit', () => { finished = true; for (const c of children) c.kill('SIGTERM'); });
 
 // The launcher names the port it bound in its banner.
 function startLauncher() {
@@ -192,8 +197,9 @@ lines.push(`| assets (page + PNG) | ${assetBytes} bytes |`);
 for (const exe of ['build/native/orbalix-sports', 'build/windows/orbalix-sports.exe']) {
   const file = path.join(root, exe);
   if (!fs.existsSync(file)) continue;
-  const size = fs.statSync(file).size;
-  lines.push(`| ${exe} | ${size} bytes, ${ratio(size, assetBytes)} × the assets |`);
+  const { size, mtimeMs } = fs.statSync(file);
+  const stale = [assets.page.file, assets.png.file].some((a) => fs.statSync(a).mtimeMs > mtimeMs);
+  lines.push(`| ${exe} | ${size} bytes, ${ratio(size, assetBytes)} × the assets${stale ? ' (built before the assets changed)' : ''} |`);
 }
 lines.push('');
 lines.push(`machine: ${os.cpus().length} CPUs, ${os.cpus()[0].model}, Linux ${os.release()}`);
