@@ -18,8 +18,10 @@ constexpr int drain_timeout_ms = 1000;
 // An accept that fails (out of descriptors, say) is retried after this pause
 // rather than in a busy loop.
 constexpr int accept_retry_pause_ms = 50;
-// Connections beyond this many wait in the listen backlog.
-constexpr std::size_t max_connections = 64;
+// Connections beyond this many wait in the listen backlog. Taking them off the
+// small backlog quickly keeps a crowd of clients from having their
+// handshakes dropped and retried for seconds.
+constexpr std::size_t max_connections = 256;
 
 constexpr std::size_t receive_limit = 2047;
 constexpr const char marker[] = "screenshot.png";
@@ -37,6 +39,9 @@ connection connections[max_connections];
 std::size_t connection_count = 0;
 char receive_buffer[receive_limit + 1];
 char header_buffer[256];
+socket_t listening = no_socket;
+
+void take_new_connections();
 
 void close_connection(connection& c) {
     net_close(c.sock);
@@ -60,10 +65,15 @@ bool send_response(socket_t s, const char* header, std::size_t header_size, cons
         if (n == 0 || !net_would_block()) return false;
         long long left = deadline - monotonic_ms();
         if (left <= 0) return false;
-        poll_entry writable{};
-        writable.fd = s;
-        writable.events = POLLOUT;
-        if (net_poll(&writable, 1, static_cast<int>(left)) <= 0) return false;
+        // New clients are taken off the backlog while this one catches up.
+        poll_entry waits[2] = {};
+        waits[0].fd = s;
+        waits[0].events = POLLOUT;
+        waits[1].fd = listening;
+        waits[1].events = POLLIN;
+        const bool accepting = connection_count < max_connections;
+        if (net_poll(waits, accepting ? 2 : 1, static_cast<int>(left)) < 0) return false;
+        if (accepting && waits[1].revents != 0) take_new_connections();
     }
     return true;
 }
@@ -106,17 +116,15 @@ void handle_readable(connection& c) {
         close_connection(c);
 }
 
-void accept_new(socket_t listener) {
+// Moves every connection waiting in the backlog into the pool, in arrival order.
+void take_new_connections() {
     while (connection_count < max_connections) {
-        socket_t s = net_accept(listener);
+        socket_t s = net_accept(listening);
         if (s == no_socket) {
             if (!net_would_block()) pause_ms(accept_retry_pause_ms);
             return;
         }
-        connection& c = connections[connection_count++];
-        c = {s, stage::waiting, monotonic_ms() + first_bytes_timeout_ms};
-        // The request has often arrived with the connection; try it at once.
-        handle_readable(c);
+        connections[connection_count++] = {s, stage::waiting, monotonic_ms() + first_bytes_timeout_ms};
     }
 }
 
@@ -159,6 +167,7 @@ std::size_t format_header(char* buffer, std::size_t size, const asset& chosen) {
 }
 
 void serve_forever(socket_t listener) {
+    listening = listener;
     poll_entry entries[max_connections + 1];
     for (;;) {
         long long now = monotonic_ms();
@@ -183,10 +192,11 @@ void serve_forever(socket_t listener) {
             pause_ms(accept_retry_pause_ms);
             continue;
         }
-        for (std::size_t i = 0; i < watched; ++i)
-            if (entries[i].revents != 0 && connections[i].state != stage::closed)
+        if (accepting && entries[watched].revents != 0) take_new_connections();
+        // Older connections first; the ones just taken (and any taken while
+        // sending) have often brought their request along, so try them too.
+        for (std::size_t i = 0; i < connection_count; ++i)
+            if (connections[i].state != stage::closed && (i >= watched || entries[i].revents != 0))
                 handle_readable(connections[i]);
-        drop_closed();
-        if (accepting && entries[watched].revents != 0) accept_new(listener);
     }
 }
