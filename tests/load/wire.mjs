@@ -1,22 +1,12 @@
 // Raw loopback clients for the load and fault checks. They never reject:
 // every outcome (bytes, socket error, timeout) is a value the test judges.
 import net from 'node:net';
-import fs from 'node:fs';
-import path from 'node:path';
 import assert from 'node:assert/strict';
-import { root, startServer } from '../lib/launcher.mjs';
+import { startServer } from '../lib/launcher.mjs';
+import { page, png, responseFor } from '../lib/http.mjs';
 
-const page = fs.readFileSync(path.join(root, 'assets/index.html'));
-const png = fs.readFileSync(path.join(root, 'assets/screenshot.png'));
-
-function response(type, body) {
-  const head = `HTTP/1.1 200 OK\r\nContent-Type: ${type}\r\nContent-Length: ${body.length}\r\n` +
-    'Connection: close\r\n\r\n';
-  return Buffer.concat([Buffer.from(head, 'latin1'), body]);
-}
-
-export const pageResponse = response('text/html; charset=utf-8', page);
-export const pngResponse = response('image/png', png);
+export const pageResponse = responseFor(page);
+export const pngResponse = responseFor(png);
 export const pageRequest = 'GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n';
 export const pngRequest = 'GET /screenshot.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n';
 
