@@ -1,6 +1,7 @@
 // Runs the real launcher as a user would: as a process, optionally under a
 // wrapper (wine for the Windows build), reading the port from its banner.
 import { spawn } from 'node:child_process';
+import net from 'node:net';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 
@@ -69,4 +70,13 @@ export function startServer(args = ['--no-open', '--port', '0'], { env = {}, tim
       reject(new Error(`launcher exited with ${code} before its banner; stderr: ${stderr}`));
     });
   });
+}
+
+// A port the system just handed out and took back is free for a moment.
+export async function freePort() {
+  const probe = net.createServer();
+  await new Promise((resolve) => probe.listen(0, '127.0.0.1', resolve));
+  const { port } = probe.address();
+  await new Promise((resolve) => probe.close(resolve));
+  return port;
 }

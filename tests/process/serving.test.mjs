@@ -2,11 +2,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { run, startServer, wrapper, exe } from '../lib/launcher.mjs';
+import { run, startServer, freePort, wrapper } from '../lib/launcher.mjs';
 import { page, responseFor, get } from '../lib/http.mjs';
 
 const banner = (theme, geometry, fullscreen, url) =>
@@ -31,15 +30,6 @@ for (const [args, theme, geometry, fullscreen, tail] of cases) {
       await server.stop();
     }
   });
-}
-
-// A port the system just handed out and took back is free for a moment.
-async function freePort() {
-  const probe = net.createServer();
-  await new Promise((r) => probe.listen(0, '127.0.0.1', r));
-  const { port } = probe.address();
-  await new Promise((r) => probe.close(r));
-  return port;
 }
 
 test('the last --port wins and the server listens there', async () => {
