@@ -2,12 +2,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite } from './suite.mjs';
+import { run } from '../lib/launcher.mjs';
 
 const suite = playerSuite();
 
-const THEME_LIST = 'github-dark one-dark dracula monokai tokyo-night catppuccin-mocha nord solarized-dark '
-  + 'gruvbox-dark github-light catppuccin-latte solarized-light flower toy hot-pink boy-blue muscle-car '
-  + 'candy rainbow vintage-radio';
 
 const COLOURS = {
   'github-dark': ['#0d1117', '#161b22', '#e6edf3', '#58a6ff'],
@@ -76,10 +74,12 @@ for (const { query, colours, shown } of QUERIES) {
   });
 }
 
-test('the drop-down lists the 20 themes in order, each name its own value', async (t) => {
+test('the drop-down lists the launcher\'s 20 themes in order, each name its own value', async (t) => {
+  const listing = (await run(['--theme'])).stdout.trim().split(' ');
+  assert.equal(listing.length, 20);
   const { page } = await suite.open(t, '');
   const options = await page.$$eval('#theme option', (all) => all.map((o) => [o.textContent, o.value]));
-  assert.deepEqual(options, THEME_LIST.split(' ').map((name) => [name, name]));
+  assert.deepEqual(options, listing.map((name) => [name, name]));
 });
 
 test('picking a theme restyles the page at once, without reload or a new address', async (t) => {
