@@ -159,9 +159,9 @@ asset select_asset(const char* request) {
 
 std::size_t format_header(char* buffer, std::size_t size, const asset& chosen) {
     int n = std::snprintf(buffer, size,
-                          "HTTP/1.1 200 OK\r\nContent-Type: %s\r\nContent-Length: %zu\r\n"
+                          "HTTP/1.1 200 OK\r\nContent-Type: %s\r\nContent-Length: %u\r\n"
                           "Connection: close\r\n\r\n",
-                          chosen.content_type, chosen.size);
+                          chosen.content_type, static_cast<unsigned>(chosen.size));
     if (n < 0) return 0;
     return static_cast<std::size_t>(n) < size ? static_cast<std::size_t>(n) : size - 1;
 }
