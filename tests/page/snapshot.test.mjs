@@ -1,0 +1,127 @@
+// The annotated snapshot on s: the frame at the video's own size with the
+// strokes over it, or the strokes alone where the page may not read the frame.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { fixtures } from '../lib/browser.mjs';
+import { playerSuite, videoReady, pauseAt, noteText } from './suite.mjs';
+
+const suite = playerSuite();
+const CLIP = path.join(fixtures, 'clip.webm');
+const CLIP_SIZE = [160, 90];
+const CLEAR = [0, 0, 0, 0];
+
+// The edge of a stroke's antialiasing may leave a hair less than full yellow.
+function yellow([r, g, b, a]) {
+  return r >= 240 && g >= 240 && b <= 15 && a >= 240;
+}
+
+// A band of yellow over the stage, zigzagging to the right of the middle,
+// and places on the picture as fractions of it: inside the band and beside it.
+const BAND = { left: 0.55, right: 0.75, top: 0.3, bottom: 0.4 };
+const INSIDE = [0.65, 0.35];
+const BESIDE = [[0.65, 0.5], [0.85, 0.35]];
+
+async function drawBand(page) {
+  const box = await page.locator('#stage canvas').boundingBox();
+  const at = (fx, fy) => [box.x + fx * box.width, box.y + fy * box.height];
+  await page.mouse.move(...at(BAND.left, BAND.top));
+  await page.mouse.down();
+  for (let row = 0; row <= 10; row += 1) {
+    const fy = BAND.top + row * (BAND.bottom - BAND.top) / 10;
+    await page.mouse.move(...at(row % 2 ? BAND.left : BAND.right, fy), { steps: 4 });
+  }
+  await page.mouse.up();
+}
+
+// Presses s and gives the downloaded file's name, and its size and pixels at
+// the given places as decoded by the browser.
+async function snapshot(page, places) {
+  const downloaded = page.waitForEvent('download');
+  await page.keyboard.press('s');
+  const download = await downloaded;
+  const bytes = await readFile(await download.path());
+  const picture = await page.evaluate(async ({ png, points }) => {
+    const data = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([data], { type: 'image/png' }),
+      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    const pen = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    pen.drawImage(bitmap, 0, 0);
+    return {
+      size: [bitmap.width, bitmap.height],
+      pixels: points.map(([fx, fy]) => Array.from(
+        pen.getImageData(Math.floor(fx * bitmap.width), Math.floor(fy * bitmap.height), 1, 1).data)),
+    };
+  }, { png: bytes.toString('base64'), points: places });
+  return { name: download.suggestedFilename(), ...picture };
+}
+
+// The video's own frame at the given places, read straight from the video.
+function framePixels(page, places) {
+  return page.evaluate((points) => {
+    const video = document.querySelector('#v');
+    const pen = new OffscreenCanvas(video.videoWidth, video.videoHeight).getContext('2d');
+    pen.drawImage(video, 0, 0);
+    return points.map(([fx, fy]) => Array.from(
+      pen.getImageData(Math.floor(fx * video.videoWidth), Math.floor(fy * video.videoHeight), 1, 1).data));
+  }, places);
+}
+
+test('a local file gives its frame at the clip\'s size with the stroke where it was drawn', async (t) => {
+  const { page } = await suite.open(t);
+  await page.setInputFiles('#file', CLIP);
+  await page.waitForFunction(() => document.querySelector('#v').src.startsWith('blob:'));
+  await videoReady(page);
+  await pauseAt(page, 5);
+  await drawBand(page);
+  const frame = await framePixels(page, [INSIDE, ...BESIDE]);
+  assert.ok(!yellow(frame[0]), 'the frame itself is not yellow in the band');
+  const shot = await snapshot(page, [INSIDE, ...BESIDE]);
+  assert.equal(shot.name, 'replay-00-05.png');
+  assert.deepEqual(shot.size, CLIP_SIZE);
+  assert.ok(yellow(shot.pixels[0]), `${shot.pixels[0]} in the band`);
+  assert.deepEqual(shot.pixels.slice(1), frame.slice(1));
+  assert.equal(await noteText(page), 'Snapshot saved as replay-00-05.png.');
+});
+
+// The demo clip comes from another site without leave to read it; an embed
+// shows another site's player. Either way the strokes are saved alone.
+const FORBIDDEN = [
+  {
+    name: 'a clip from another site',
+    then: (page) => pauseAt(page, 12),
+    file: 'replay-00-12.png',
+    size: CLIP_SIZE,
+    why: /^Snapshot saved as replay-00-12\.png, with the drawing alone: .*clip from another site.*\.$/,
+  },
+  {
+    name: 'a video-service embed',
+    then: async (page) => {
+      await pauseAt(page, 7);
+      await page.fill('#url', 'https://youtu.be/dQw4w9WgXcQ');
+      await page.click('#load');
+      await page.locator('#stage iframe').waitFor();
+      // Out of the address field, so that s is a shortcut again.
+      await page.locator('#panel h2').click();
+    },
+    file: 'replay-00-07.png',
+    size: [640, 360],
+    why: /^Snapshot saved as replay-00-07\.png, with the drawing alone: .*embedded player.*\.$/,
+  },
+];
+
+for (const { name, then, file, size, why } of FORBIDDEN) {
+  test(`${name} gives the strokes alone, and the note says why`, async (t) => {
+    const { page } = await suite.open(t);
+    await videoReady(page);
+    await drawBand(page);
+    await then(page);
+    const shot = await snapshot(page, [INSIDE, ...BESIDE]);
+    assert.equal(shot.name, file);
+    assert.deepEqual(shot.size, size);
+    assert.ok(yellow(shot.pixels[0]), `${shot.pixels[0]} in the band`);
+    assert.deepEqual(shot.pixels.slice(1), [CLEAR, CLEAR]);
+    assert.match(await noteText(page), why);
+  });
+}
