@@ -25,6 +25,24 @@ async function pressAndLand(page, key) {
   return landed;
 }
 
+// Resolves once the browser has shown two neighbouring frames of the clip,
+// from which the page learns the clip's frame length.
+function neighbouringFrames(page) {
+  return page.evaluate((frameLength) => new Promise((resolve) => {
+    const video = document.querySelector('#v');
+    let last = null;
+    const seen = (now, frame) => {
+      if (last !== null && Math.abs(frame.mediaTime - last - frameLength) < 1e-4) {
+        resolve();
+        return;
+      }
+      last = frame.mediaTime;
+      video.requestVideoFrameCallback(seen);
+    };
+    video.requestVideoFrameCallback(seen);
+  }), CLIP_FRAME);
+}
+
 // A digest of the whole drawing surface, to tell pictures apart exactly.
 function surfaceDigest(page) {
   return page.evaluate(async () => {
@@ -89,19 +107,20 @@ test('j, l and the arrow keys jump 10 and 5 seconds from 15', async (t) => {
 });
 
 const FRAME_STEPS = [
-  { name: 'the clip\'s own frame timing', step: CLIP_FRAME, beforeLoad: null },
+  { name: 'the clip\'s own frame timing', step: CLIP_FRAME, timed: true, beforeLoad: null },
   {
     name: 'a thirtieth of a second where the browser gives no frame timing',
     step: 1 / 30,
+    timed: false,
     beforeLoad: () => { delete HTMLVideoElement.prototype.requestVideoFrameCallback; },
   },
 ];
 
-for (const { name, step, beforeLoad } of FRAME_STEPS) {
+for (const { name, step, timed, beforeLoad } of FRAME_STEPS) {
   test(`, and . pause and step one frame by ${name}`, async (t) => {
     const { page } = await suite.open(t, null, { beforeLoad });
-    // Some frames go by before the frame timing is known.
-    await page.waitForFunction(() => document.querySelector('#v').currentTime > 3.3);
+    await playing(page);
+    if (timed) await neighbouringFrames(page);
     const from = await pressAndLand(page, '.');
     assert.equal((await videoState(page)).paused, true);
     const steps = [['.', 1], [',', 0], [',', -1]];
