@@ -1,7 +1,9 @@
 // Runs the real launcher as a user would: as a process, optionally under a
 // wrapper (wine for the Windows build), reading the port from its banner.
 import { spawn } from 'node:child_process';
+import fs from 'node:fs';
 import net from 'node:net';
+import os from 'node:os';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 
@@ -20,20 +22,26 @@ export function lines(text) {
   return text.replace(/\r\n/g, '\n');
 }
 
-// Runs the launcher to its end and gives its exit code and output.
+// Runs the launcher to its end and gives its exit code and output. The
+// output goes through files, not pipes: under Wine the wineserver may hold a
+// copy of a pipe long after the program has ended.
 export function run(args, { env = {}, cwd, timeout = 20000, ...build } = {}) {
   const [file, argv] = command(args, build);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orbalix-run-'));
+  const out = path.join(dir, 'stdout');
+  const err = path.join(dir, 'stderr');
+  const stdio = ['ignore', fs.openSync(out, 'w'), fs.openSync(err, 'w')];
   return new Promise((resolve, reject) => {
-    const child = spawn(file, argv, { env: { ...process.env, ...env }, cwd });
-    let stdout = '';
-    let stderr = '';
-    child.stdout.on('data', (d) => { stdout += d; });
-    child.stderr.on('data', (d) => { stderr += d; });
+    const child = spawn(file, argv, { env: { ...process.env, ...env }, cwd, stdio });
+    fs.closeSync(stdio[1]);
+    fs.closeSync(stdio[2]);
     const timer = setTimeout(() => child.kill('SIGKILL'), timeout);
     child.on('error', reject);
-    child.on('close', (code, signal) => {
+    child.on('exit', (code, signal) => {
       clearTimeout(timer);
-      resolve({ code, signal, stdout: lines(stdout), stderr: lines(stderr) });
+      const result = { code, signal, stdout: lines(fs.readFileSync(out, 'latin1')), stderr: lines(fs.readFileSync(err, 'latin1')) };
+      fs.rmSync(dir, { recursive: true, force: true });
+      resolve(result);
     });
   });
 }
