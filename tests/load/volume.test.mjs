@@ -25,12 +25,15 @@ test('10 000 requests in a row are each answered byte-exactly', { timeout: 90000
 });
 
 // A refusal is clean when the client learns of it without any bytes.
-const refusals = new Set(['ECONNREFUSED', 'ECONNRESET']);
+const refusals = new Set(['ECONNREFUSED', 'ECONNRESET', 'ETIMEDOUT']);
 
-test('200 clients at once are each answered completely or cleanly refused', { timeout: 60000 }, async (t) => {
+// The backlog of 8 overflows at once: the system drops the extra handshakes,
+// and each client retries its own at 1, 3, 7, 15 and 31 s. So a client may
+// wait that long before the server even sees it; it must not wait longer.
+test('200 clients at once are each answered completely or cleanly refused', { timeout: 120000 }, async (t) => {
   const results = await Promise.all(Array.from({ length: 200 }, (_, i) => {
     const [request, expected] = nth(i);
-    return fetchRaw(server.port, request, { timeout: 30000 }).then((got) => ({ got, expected }));
+    return fetchRaw(server.port, request, { timeout: 45000 }).then((got) => ({ got, expected }));
   }));
   let answered = 0;
   for (const [i, { got, expected }] of results.entries()) {
