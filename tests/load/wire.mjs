@@ -10,7 +10,7 @@ export const pngResponse = responseFor(png);
 export const pageRequest = 'GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n';
 export const pngRequest = 'GET /screenshot.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n';
 
-export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+export { setTimeout as sleep } from 'node:timers/promises';
 
 // Sends request on a new connection and collects what comes back until the
 // server closes. `error` is the socket's error code, or 'TIMEOUT'.
