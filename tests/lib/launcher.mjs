@@ -23,8 +23,8 @@ export function lines(text) {
 }
 
 // Runs the launcher to its end and gives its exit code and output. The
-// output goes through files, not pipes: under Wine the wineserver may hold a
-// copy of a pipe long after the program has ended.
+// output goes through files, not pipes: under Wine a wineserver started by
+// the program inherits its pipes and holds them long after it has ended.
 export function run(args, { env = {}, cwd, timeout = 20000, ...build } = {}) {
   const [file, argv] = command(args, build);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orbalix-run-'));
@@ -54,9 +54,12 @@ export function startServer(args = ['--no-open', '--port', '0'], { env = {}, tim
   let stdout = '';
   let stderr = '';
   const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+  // Ctrl-C is the way out; a process that ignores it is killed.
   const stop = async () => {
     if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
+    const killer = setTimeout(() => child.kill('SIGKILL'), 3000);
     await exited;
+    clearTimeout(killer);
   };
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => {
