@@ -6,7 +6,8 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { root } from '../lib/launcher.mjs';
 import { DEMO_CLIP } from '../lib/browser.mjs';
-import { playerSuite, videoReady } from './suite.mjs';
+import { playerSuite } from './suite.mjs';
+import { videoReady } from '../lib/gestures.mjs';
 
 const suite = playerSuite();
 
