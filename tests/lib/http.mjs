@@ -2,10 +2,10 @@
 // One rule for every client here: it never rejects. Each outcome (the bytes,
 // a socket error, a timeout) is a value the test judges, with mismatch().
 import net from 'node:net';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import assert from 'node:assert/strict';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { root } from './launcher.mjs';
 
 export const page = fs.readFileSync(path.join(root, 'assets/index.html'));
@@ -25,43 +25,45 @@ export const request = (target = '/') => `GET ${target} HTTP/1.1\r\nHost: 127.0.
 export const pageRequest = request('/');
 export const pngRequest = request('/screenshot.png');
 
-// The kernel's loopback TCP table, so tests can see a server's side of a
-// connection whatever process holds it (Wine's included).
-const hex = (port) => `0100007F:${port.toString(16).toUpperCase().padStart(4, '0')}`;
-function tcpEntry(local, remote) {
-  for (const line of fs.readFileSync('/proc/net/tcp', 'latin1').split('\n').slice(1)) {
-    const [, here, there, state, queues] = line.trim().split(/\s+/);
-    if (here === local && there === remote) {
-      const [tx, rx] = queues.split(':').map((n) => parseInt(n, 16));
-      return { state, tx, rx };
-    }
-  }
-  return null;
+// The kernel's view of a loopback connection, so tests can see a server's
+// side of it whatever process holds it (Wine's included). ss asks the kernel
+// for just that socket; the whole table can be huge on a busy machine.
+function tcpEntry(localPort, remotePort) {
+  const filter = remotePort === null ? `sport = :${localPort}` : `sport = :${localPort} and dport = :${remotePort}`;
+  const args = ['-Htn', ...(remotePort === null ? ['-l'] : ['state', 'all']), `( ${filter} )`];
+  const [line] = execFileSync('ss', args, { encoding: 'latin1' }).trim().split('\n').filter(Boolean);
+  if (!line) return null;
+  // For a listener, the receive queue is its backlog of finished handshakes.
+  const [state, rx, tx] = line.trim().split(/\s+/);
+  return { state, rx: Number(rx), tx: Number(tx) };
 }
 
 // The server has read every byte the client at clientPort sent it: the
 // client has none left unacknowledged and the server none left unread.
-export const serverHasRead = (port, clientPort) => tcpEntry(hex(clientPort), hex(port))?.tx === 0
-  && tcpEntry(hex(port), hex(clientPort))?.rx === 0;
+export const serverHasRead = (port, clientPort) => tcpEntry(clientPort, port)?.tx === 0
+  && tcpEntry(port, clientPort)?.rx === 0;
 
 // The server has taken every finished handshake off its listen backlog.
-export const backlogTaken = (port) => tcpEntry(hex(port), '00000000:0000')?.rx === 0;
+export const backlogTaken = (port) => tcpEntry(port, null)?.rx === 0;
 
 // The server's end of the connection from clientPort is no longer open both
 // ways: it has shut down its sending side or closed.
-export const serverEndClosing = (port, clientPort) => tcpEntry(hex(port), hex(clientPort))?.state !== '01';
+export const serverEndClosing = (port, clientPort) => tcpEntry(port, clientPort)?.state !== 'ESTAB';
 
 // Sends parts (strings or buffers) on one new connection and collects what
-// comes back until the server closes. Each later part goes out only once the
-// server has read every byte before it, so it arrives in a later read for
-// sure. `error` is the socket's error code, or 'TIMEOUT'; `at` is when the
-// connection closed (Date.now()).
+// comes back until the server closes. Each later part goes out once the
+// response has begun: the server has read what came before, so the later
+// part arrives in a later read for sure. `error` is the socket's error code,
+// or 'TIMEOUT'; `at` is when the connection closed (Date.now()).
 export function exchange(port, parts, { timeout = 15000, halfClose = false } = {}) {
   return new Promise((resolve) => {
-    const socket = net.connect(port, '127.0.0.1');
+    // Half-open, so that a later part still goes out after the response has ended.
+    const socket = net.connect({ port, host: '127.0.0.1', allowHalfOpen: true });
     const chunks = [];
     let error = null;
     const timer = setTimeout(() => { error = 'TIMEOUT'; socket.destroy(); }, timeout);
+    const answered = new Promise((started) => socket.once('data', started));
+    const ended = new Promise((end) => socket.once('end', end));
     socket.on('data', (d) => chunks.push(d));
     socket.on('error', (e) => { error ??= e.code ?? e.message; });
     socket.on('close', () => {
@@ -70,11 +72,13 @@ export function exchange(port, parts, { timeout = 15000, halfClose = false } = {
     });
     socket.on('connect', async () => {
       for (const [i, part] of parts.entries()) {
-        while (i > 0 && !socket.destroyed && !serverHasRead(port, socket.localPort)) await sleep(5);
+        if (i > 0) await answered;
         if (socket.destroyed) return;
         if (part.length > 0) socket.write(part);
       }
       if (halfClose) socket.end();
+      await ended;
+      socket.end();
     });
   });
 }
