@@ -6,9 +6,9 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import assert from 'node:assert/strict';
-import { root } from './launcher.mjs';
+import { root, pageFile } from './launcher.mjs';
 
-export const page = fs.readFileSync(path.join(root, 'assets/index.html'));
+export const page = fs.readFileSync(pageFile);
 export const png = fs.readFileSync(path.join(root, 'assets/screenshot.png'));
 
 // The exact response for one of the two assets.

@@ -13,6 +13,8 @@ export const exe = path.resolve(process.env.ORBALIX_EXE ?? path.join(root, 'buil
 export const wrapper = process.env.ORBALIX_WRAPPER || '';
 // The version the build gives the program, from the project's one definition.
 export const projectVersion = process.env.ORBALIX_VERSION;
+// The served page as the build inlined it from its sources.
+export const pageFile = path.resolve(process.env.ORBALIX_PAGE ?? path.join(root, 'build/native/index.html'));
 
 // Another build (an unpacked release, say) can be named with options.exe, and
 // options.wrapper may be a command with its arguments (prlimit, say).

@@ -3,7 +3,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite } from './suite.mjs';
 import {
-  videoReady, playing, pauseAt, seekBy, videoState, noteText, keyPress, surfaceBox, drawStroke, surfacePixels, drawnPixelCount,
+  videoReady, playing, pauseAt, seekBy, pressKey, videoState, noteText, keyPress, surfaceBox, drawStroke, surfacePixels, drawnPixelCount,
 } from '../lib/gestures.mjs';
 
 const suite = playerSuite();
@@ -103,7 +103,7 @@ test('Clear drawing empties the surface and ends the stroke in progress', async 
   assert.ok(await drawnPixelCount(page) > 0);
   // Pressed from the keyboard, so the pointer stays down over the drawing.
   await panelButton(page, 'Clear drawing').focus();
-  await page.keyboard.press('Enter');
+  await pressKey(page, 'Enter');
   assert.equal(await noteText(page), 'Clear drawing — active');
   assert.equal(await drawnPixelCount(page), 0);
   await page.mouse.move(...box.at([0.7, 0.6]), { steps: 6 });

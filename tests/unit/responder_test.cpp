@@ -56,10 +56,10 @@ TEST(header, is_cut_to_the_buffer) {
     EXPECT_EQ(std::string(buffer), "HTTP/1.1 200 OK");
 }
 
-// The bytes of a file under assets/, as the build found them.
+// The bytes of a file the build embedded.
 std::string asset_file(const char* name) {
     std::string bytes;
-    if (FILE* file = std::fopen((std::string(ORBALIX_ASSETS_DIR "/") + name).c_str(), "rb")) {
+    if (FILE* file = std::fopen(name, "rb")) {
         char chunk[65536];
         for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, n);
         std::fclose(file);
@@ -68,8 +68,8 @@ std::string asset_file(const char* name) {
 }
 
 TEST(asset_store, holds_the_files_byte_for_byte) {
-    const std::string page = asset_file("index.html");
-    const std::string png = asset_file("screenshot.png");
+    const std::string page = asset_file(ORBALIX_PAGE_FILE);
+    const std::string png = asset_file(ORBALIX_PNG_FILE);
     ASSERT_FALSE(page.empty());
     ASSERT_FALSE(png.empty());
     EXPECT_EQ(INDEX_HTML_SIZE, page.size());
