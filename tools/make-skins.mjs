@@ -12,8 +12,7 @@ const SIZE = 1920;
 
 // The page holds the key list; read it from there.
 export function pageSkinKeys() {
-  const dir = path.join(root, 'assets');
-  const text = readFileSync(path.join(dir, 'index.html'), 'utf8');
+  const text = readFileSync(path.join(root, 'assets/page/skins.js'), 'utf8');
   const list = /const SKINS = \[([^\]]*)\]/.exec(text);
   if (!list) throw new Error('no SKINS list in the page');
   return [...list[1].matchAll(/'([a-z0-9_]+)'/g)].map((m) => m[1]);
