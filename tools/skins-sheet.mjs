@@ -1,15 +1,18 @@
 // Draws a contact sheet of the skin pictures in assets/skins/ with the
 // system's Chromium: each cell a piece of the picture at the size it has on a
-// 1920-pixel-wide page, named below. Writes tools/skins-sheet.png.
-// Run: node tools/skins-sheet.mjs [first count]   (a part of the list, to look closely)
+// 1920-pixel-wide page, named below. Writes tools/skins-sheet.png, reduced
+// to 128 colours with pngquant to keep it small.
+// Run: sudo apt-get install -y pngquant && node tools/skins-sheet.mjs
+// (node tools/skins-sheet.mjs FIRST COUNT draws a part of the list.)
 import { chromium } from 'playwright-core';
-import { readFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { readFileSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { pageSkinKeys } from './make-skins.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const CELL = 180;
+const CELL = 128;
 const COLUMNS = 10;
 const [first = 0, count = 100] = process.argv.slice(2).map(Number);
 const keys = pageSkinKeys().slice(first, first + count);
@@ -30,4 +33,5 @@ await page.setContent(html, { waitUntil: 'load' });
 const file = path.join(root, 'tools/skins-sheet.png');
 await page.screenshot({ path: file, fullPage: true });
 await browser.close();
-console.log(`wrote ${path.relative(root, file)}`);
+execFileSync('pngquant', ['--force', '--skip-if-larger', '--strip', '--output', file, '128', file]);
+console.log(`${path.relative(root, file)}: ${statSync(file).size} bytes`);
