@@ -74,7 +74,8 @@ test('Ctrl-C ends the server promptly and frees its port', async () => {
   const end = await server.exited;
   assert.ok(endedByCtrlC(end), `ended with ${JSON.stringify(end)}`);
   assert.ok(Date.now() - started < 5000, 'ended within 5 s');
-  assert.equal(await portIsFree(server.port), true, 'the port is free again');
+  // Under Wine the wineserver closes the process's sockets just after it ends.
+  await until(() => portIsFree(server.port), 'release of the port', 5000);
 });
 
 // The browser opener is looked up on PATH (under Wine, Wine's own browser

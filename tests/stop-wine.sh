@@ -1,0 +1,5 @@
+#!/bin/sh
+# Ends the run's wineserver and whatever Wine still runs in the prefix, and
+# waits until it has gone; there may be nothing left.
+wineserver -k 2>/dev/null || true
+wineserver -w
