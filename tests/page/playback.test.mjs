@@ -33,6 +33,18 @@ async function loadAddress(page, text) {
   await page.click('#load');
 }
 
+// Draws through the given points, fractions of the stage's box.
+async function drawStroke(page, points) {
+  const box = await page.locator('#stage canvas').boundingBox();
+  const at = ([fx, fy]) => [box.x + fx * box.width, box.y + fy * box.height];
+  await page.mouse.move(...at(points[0]));
+  await page.mouse.down();
+  for (const point of points.slice(1)) {
+    await page.mouse.move(...at(point), { steps: 6 });
+  }
+  await page.mouse.up();
+}
+
 function stageContent(page) {
   return page.$$eval('#stage > *', (children) => children.map((child) => child.tagName.toLowerCase()));
 }
@@ -91,7 +103,7 @@ test('a clip address replaces the demo clip and plays it, muted, at the normal r
   assert.equal(state.src, 'https://media.example/clip.mp4');
   assert.equal(state.muted, true);
   assert.equal(state.rate, 1);
-  assert.equal(await page.inputValue('#speed'), '2');
+  assert.equal(await page.inputValue('#speed'), '1');
   assert.ok(seen.media.includes('https://media.example/clip.mp4'));
   assert.deepEqual(await stageContent(page), ['video', 'div', 'canvas']);
 });
@@ -157,6 +169,37 @@ test('a second video-service link replaces the embedded player; Play/Pause leave
   assert.deepEqual(frames, [`${EMBED_ENDPOINT}BBBBBBBBBBB?autoplay=1&mute=1`]);
   assert.deepEqual(await stageContent(page), ['iframe']);
 });
+
+// After an embed, either way back to the video.
+const BACK_FROM_EMBED = [
+  { name: 'a clip address', load: (page) => loadAddress(page, 'https://media.example/clip.webm'), src: /^https:\/\/media\.example\/clip\.webm$/ },
+  { name: 'a local file', load: (page) => page.setInputFiles('#file', CLIP), src: /^blob:/ },
+];
+
+for (const { name, load, src } of BACK_FROM_EMBED) {
+  test(`${name} after an embed puts back the video, the badge and the drawing surface, and plays`, async (t) => {
+    const { page } = await suite.open(t);
+    await drawStroke(page, [[0.1, 0.1], [0.4, 0.3]]);
+    const before = await page.evaluate(() => {
+      window.stageBefore = [...document.querySelector('#stage').children];
+      return window.stageBefore.at(-1).toDataURL();
+    });
+    await loadAddress(page, 'https://youtu.be/dQw4w9WgXcQ');
+    assert.deepEqual(await stageContent(page), ['iframe']);
+    await load(page);
+    await playing(page);
+    assert.match((await videoState(page)).src, src);
+    assert.deepEqual(await stageContent(page), ['video', 'div', 'canvas']);
+    // The very elements, so whatever holds them goes on working; the drawing is kept.
+    const same = await page.evaluate(() => [...document.querySelector('#stage').children]
+      .every((child, i) => child === window.stageBefore[i]));
+    assert.equal(same, true);
+    assert.equal(await page.evaluate(() => document.querySelector('#stage canvas').toDataURL()), before);
+    await drawStroke(page, [[0.5, 0.5], [0.9, 0.8]]);
+    assert.notEqual(await page.evaluate(() => document.querySelector('#stage canvas').toDataURL()), before);
+    assert.equal(await page.evaluate(() => document.elementFromPoint(200, 200).closest('#stage') !== null), true);
+  });
+}
 
 test('a local file plays at once; choosing another releases the first one\'s address', async (t) => {
   const { page } = await suite.open(t);

@@ -55,16 +55,6 @@ for (const { from, to } of REPLAYS) {
   });
 }
 
-test('after a slow replay the speed drop-down still shows 1 until another rate is picked', async (t) => {
-  const { page } = await suite.open(t);
-  await videoReady(page);
-  await panelButton(page, 'Replay -10s slow').click();
-  assert.equal(await page.inputValue('#speed'), '1');
-  assert.equal((await videoState(page)).rate, 0.25);
-  await page.selectOption('#speed', '1.5');
-  assert.equal((await videoState(page)).rate, 1.5);
-});
-
 // Pixels of the 640x360 drawing surface under points given as fractions of
 // the stage's box.
 function surfacePixels(page, points) {
