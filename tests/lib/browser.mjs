@@ -94,16 +94,13 @@ export function requestsSeen() {
 // How the test browser answers a request for href with the given Range
 // header, the page at origin being the launcher: 'continue' (to the
 // launcher), 'abort', or an answer ({ status, headers, body }). Notes the
-// request in seen. The launcher's origin goes through (skin pictures
-// excepted, answered from a fixture), the known outside addresses get
-// fixtures, and anything else is aborted.
+// request in seen. The launcher's origin goes through (skin pictures noted on
+// the way), the known outside addresses get fixtures, and anything else is
+// aborted.
 export function answerFor(href, range, origin, seen) {
   const url = new URL(href);
   if (url.origin === origin) {
-    if (url.pathname.startsWith('/skins/')) {
-      seen.skins.push(url.href);
-      return { status: 200, headers: { 'content-type': 'image/jpeg' }, body: fixture('skin.jpg') };
-    }
+    if (url.pathname.startsWith('/skins/')) seen.skins.push(url.href);
     return 'continue';
   }
   const address = url.origin + url.pathname;

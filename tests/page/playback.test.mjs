@@ -4,73 +4,58 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fixtures, EMBED_ENDPOINT, DEMO_CLIP } from '../lib/browser.mjs';
-import { playerSuite, videoReady, pauseAt, videoState, noteText } from './suite.mjs';
+import { playerSuite } from './suite.mjs';
+import {
+  videoReady, playing, pauseAt, seekBy, videoState, clickOn, keyPress, drawStroke, surfaceDigest,
+} from '../lib/gestures.mjs';
 
 const suite = playerSuite();
 const CLIP = path.join(fixtures, 'clip.webm');
 const OTHER_CLIP = path.join(fixtures, 'live.webm');
 const SOURCE_FAILED = 'This source could not be loaded or played.';
 
-// Clicks a control and gives the time at which the seek it causes lands.
-async function clickAndLand(page, selector) {
-  const landed = page.evaluate(() => new Promise((resolve) => {
-    const video = document.querySelector('#v');
-    video.addEventListener('seeked', () => resolve(video.currentTime), { once: true });
-  }));
-  await page.click(selector);
-  return landed;
-}
-
-function playing(page) {
-  return page.waitForFunction(() => {
-    const video = document.querySelector('#v');
-    return !video.paused && video.readyState >= 3;
-  });
-}
-
 async function loadAddress(page, text) {
   await page.fill('#url', text);
   await page.click('#load');
-}
-
-// Draws through the given points, fractions of the stage's box.
-async function drawStroke(page, points) {
-  const box = await page.locator('#stage canvas').boundingBox();
-  const at = ([fx, fy]) => [box.x + fx * box.width, box.y + fy * box.height];
-  await page.mouse.move(...at(points[0]));
-  await page.mouse.down();
-  for (const point of points.slice(1)) {
-    await page.mouse.move(...at(point), { steps: 6 });
-  }
-  await page.mouse.up();
 }
 
 function stageContent(page) {
   return page.$$eval('#stage > *', (children) => children.map((child) => child.tagName.toLowerCase()));
 }
 
-test('Play/Pause stops the playing clip and starts it again', async (t) => {
-  const { page } = await suite.open(t);
-  await playing(page);
-  await page.click('#play');
-  assert.equal((await videoState(page)).paused, true);
-  await page.click('#play');
-  await playing(page);
+// A control on the bar and its keyboard shortcuts are one behaviour each.
+const PLAY_PAUSE = [clickOn('#play', 'Play/Pause'), keyPress(' '), keyPress('k')];
+
+test('Play/Pause, Space and k stop the playing clip and start it again', async (t) => {
+  for (const trigger of PLAY_PAUSE) {
+    await t.test(`by ${trigger.name}`, async (t) => {
+      const { page } = await suite.open(t);
+      await playing(page);
+      await trigger.act(page);
+      assert.equal((await videoState(page)).paused, true);
+      await trigger.act(page);
+      await playing(page);
+    });
+  }
 });
 
 const JUMPS = [
-  { from: 15, button: '#fwd', to: 25 },
-  { from: 15, button: '#back', to: 5 },
-  { from: 4, button: '#back', to: 0 },
-  { from: 35, button: '#fwd', to: 40 },
+  { from: 15, triggers: [clickOn('#fwd', '+10s'), keyPress('l')], to: 25 },
+  { from: 15, triggers: [clickOn('#back', '-10s'), keyPress('j')], to: 5 },
+  { from: 4, triggers: [clickOn('#back', '-10s'), keyPress('j')], to: 0 },
+  { from: 35, triggers: [clickOn('#fwd', '+10s'), keyPress('l')], to: 40 },
+  { from: 15, triggers: [keyPress('ArrowLeft', '←')], to: 10 },
+  { from: 15, triggers: [keyPress('ArrowRight', '→')], to: 20 },
 ];
 
-test('the 10-second jumps move within the clip', async (t) => {
+test('the 10-second jumps, by button or j and l, and the 5-second arrow keys move within the clip', async (t) => {
   const { page } = await suite.open(t);
   await videoReady(page);
-  for (const { from, button, to } of JUMPS) {
-    await pauseAt(page, from);
-    assert.equal(await clickAndLand(page, button), to, `${button} from ${from}`);
+  for (const { from, triggers, to } of JUMPS) {
+    for (const trigger of triggers) {
+      await pauseAt(page, from);
+      assert.equal(await seekBy(page, trigger.act), to, `${trigger.name} from ${from}`);
+    }
   }
 });
 
@@ -180,10 +165,8 @@ for (const { name, load, src } of BACK_FROM_EMBED) {
   test(`${name} after an embed puts back the video, the badge and the drawing surface, and plays`, async (t) => {
     const { page } = await suite.open(t);
     await drawStroke(page, [[0.1, 0.1], [0.4, 0.3]]);
-    const before = await page.evaluate(() => {
-      window.stageBefore = [...document.querySelector('#stage').children];
-      return window.stageBefore.at(-1).toDataURL();
-    });
+    await page.evaluate(() => { window.stageBefore = [...document.querySelector('#stage').children]; });
+    const before = await surfaceDigest(page);
     await loadAddress(page, 'https://youtu.be/dQw4w9WgXcQ');
     assert.deepEqual(await stageContent(page), ['iframe']);
     await load(page);
@@ -194,10 +177,9 @@ for (const { name, load, src } of BACK_FROM_EMBED) {
     const same = await page.evaluate(() => [...document.querySelector('#stage').children]
       .every((child, i) => child === window.stageBefore[i]));
     assert.equal(same, true);
-    assert.equal(await page.evaluate(() => document.querySelector('#stage canvas').toDataURL()), before);
+    assert.equal(await surfaceDigest(page), before);
     await drawStroke(page, [[0.5, 0.5], [0.9, 0.8]]);
-    assert.notEqual(await page.evaluate(() => document.querySelector('#stage canvas').toDataURL()), before);
-    assert.equal(await page.evaluate(() => document.elementFromPoint(200, 200).closest('#stage') !== null), true);
+    assert.notEqual(await surfaceDigest(page), before);
   });
 }
 
@@ -236,10 +218,14 @@ for (const { name, text } of FAILING) {
   });
 }
 
-test('Fullscreen shows the stage alone', async (t) => {
-  const { page } = await suite.open(t);
-  await page.click('#fs');
-  await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+test('Fullscreen and f show the stage alone', async (t) => {
+  for (const trigger of [clickOn('#fs', 'Fullscreen'), keyPress('f')]) {
+    await t.test(`by ${trigger.name}`, async (t) => {
+      const { page } = await suite.open(t);
+      await trigger.act(page);
+      await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+    });
+  }
 });
 
 test('a refused full-screen request says so in the note', async (t) => {

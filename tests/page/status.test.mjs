@@ -4,7 +4,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fixtures } from '../lib/browser.mjs';
-import { playerSuite, videoReady, pauseAt } from './suite.mjs';
+import { playerSuite } from './suite.mjs';
+import { videoReady, pauseAt, clickOn, keyPress } from '../lib/gestures.mjs';
 
 const suite = playerSuite();
 const EMBED_CLOCK = '--:-- / --:-- · the embedded player\'s time cannot be read from this page';
@@ -27,12 +28,7 @@ async function loadAddress(page, text) {
   await page.click('#load');
 }
 
-const PAUSES = [
-  { name: 'the Play/Pause button', act: (page) => page.click('#play') },
-  { name: 'the k key', act: (page) => page.keyboard.press('k') },
-];
-
-for (const { name, act } of PAUSES) {
+for (const { name, act } of [clickOn('#play', 'Play/Pause'), keyPress('k')]) {
   test(`the badge says PAUSED after ${name} pauses, and PLAYING again after it plays`, async (t) => {
     const { page } = await suite.open(t);
     await waitForClock(page, /^00:0\d \/ 00:40 · PLAYING$/);
