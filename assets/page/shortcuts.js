@@ -51,8 +51,8 @@ function makeShortcutList() {
   const close = document.createElement('button');
   close.type = 'button';
   close.textContent = 'Close';
-  close.style.cssText = 'float:right;margin:0 0 8px 16px;background:var(--acc);color:#fff;border:0;'
-    + 'padding:6px 12px;border-radius:8px;font-weight:700;cursor:pointer';
+  close.style.cssText = 'float:right;margin:0 0 8px 16px;padding:6px 12px;border-radius:8px;'
+    + 'border:1px solid #8886;background:#8882;color:var(--txt);font-weight:650;cursor:pointer';
   close.addEventListener('click', () => showShortcutList(false));
   const table = document.createElement('table');
   for (const { shown, does } of SHORTCUTS) {
@@ -77,11 +77,13 @@ function showShortcutList(shown) {
   if (shortcutList.hidden === !shown) {
     return;
   }
+  // Read before hiding: a hidden element loses the focus.
+  const focusInList = shortcutList.contains(document.activeElement);
   shortcutList.hidden = !shown;
   if (shown) {
     focusBeforeList = document.activeElement;
     shortcutList.focus();
-  } else if (shortcutList.contains(document.activeElement)) {
+  } else if (focusInList) {
     // Only where the focus is still in the list: the user may have moved on.
     if (focusBeforeList?.isConnected) {
       focusBeforeList.focus();
