@@ -43,7 +43,7 @@ function showPlayState() {
     badge.textContent = text;
   }
 }
-for (const type of ['play', 'pause', 'emptied', 'sourcechange']) {
+for (const type of ['play', 'pause', 'emptied', 'error', 'sourcechange']) {
   v.addEventListener(type, showPlayState);
 }
 

@@ -48,6 +48,13 @@ test('a clip\'s badge no longer calls it the demo video', async (t) => {
   await waitForText(page, '#stage .playing', '❚❚ PAUSED video');
 });
 
+test('a clip that fails to load leaves the badge saying PAUSED, as the clock does', async (t) => {
+  const { page } = await suite.open(t);
+  await loadAddress(page, 'https://media.example/missing.webm');
+  await waitForClock(page, /^00:00 \/ 00:00 · PAUSED$/);
+  await waitForText(page, '#stage .playing', '❚❚ PAUSED video');
+});
+
 // How the now-playing line names each kind of source.
 const SOURCES = [
   { name: 'a clip address', load: (page) => loadAddress(page, 'https://media.example/clip.webm?x=1#t=2'), shown: 'clip.webm' },
