@@ -138,6 +138,8 @@ function endDrawing() {
 canvas.addEventListener('pointerdown', (event) => {
   const at = surfacePoint(event);
   if (drawingPen.tool === 'text') {
+    // The press must not take the focus from the field it opens.
+    event.preventDefault();
     askForLabel(at);
     return;
   }
@@ -207,8 +209,7 @@ function askForLabel(at) {
   });
   field.addEventListener('blur', () => finish(true));
   stage.insertBefore(field, canvas);
-  // After the press has done with the focus.
-  requestAnimationFrame(() => field.focus());
+  field.focus();
 }
 
 // While a drawing may come or go, follow each frame shown; else the
