@@ -221,17 +221,21 @@ let holdTimer = null;
 // Set while a clip is recorded: no pause at drawings then.
 let drawingsPauseBlocked = false;
 
+// Stops at the very moment of the drawing reached, and goes on after its hold.
 function pauseForDrawing(time) {
-  const reached = drawings.some((item) => lastMomentTime !== null && item.time > lastMomentTime + SAME_TIME_SECONDS
+  const reached = drawings.find((item) => lastMomentTime !== null && item.time > lastMomentTime + SAME_TIME_SECONDS
     && item.time <= time + SAME_TIME_SECONDS);
   if (!reached || !drawingHold.pauses || drawingsPauseBlocked) {
     return;
   }
   v.pause();
-  holdTimer = setTimeout(() => {
-    holdTimer = null;
-    start();
-  }, 1000 * (drawingHold.seconds ?? 4));
+  v.currentTime = reached.time;
+  v.addEventListener('seeked', () => {
+    holdTimer = setTimeout(() => {
+      holdTimer = null;
+      start();
+    }, 1000 * (drawingHold.seconds ?? 4));
+  }, { once: true });
 }
 
 function atMoment(time) {

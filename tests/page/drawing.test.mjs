@@ -2,7 +2,10 @@
 // mode, undo across kinds, and a finger drawing as the mouse does.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { playerSuite, videoReady, pauseAt, noteText } from './suite.mjs';
+import { playerSuite } from './suite.mjs';
+import {
+  videoReady, pauseAt, pressKey, clickOn, keyPress, surfaceBox, drawStroke, noteText, surfacePixels, surfaceDigest,
+} from '../lib/gestures.mjs';
 
 const suite = playerSuite();
 
@@ -14,38 +17,6 @@ const BLACK = [0, 0, 0, 255];
 const CLEAR = [0, 0, 0, 0];
 // The spotlight's shade: black at 60 %.
 const SHADE = [0, 0, 0, 153];
-
-async function surfaceBox(page) {
-  const box = await page.locator('#stage canvas').boundingBox();
-  return { ...box, at: ([fx, fy]) => [box.x + fx * box.width, box.y + fy * box.height] };
-}
-
-// A drag through points, fractions of the drawing surface's box.
-async function drag(page, points) {
-  const box = await surfaceBox(page);
-  await page.mouse.move(...box.at(points[0]));
-  await page.mouse.down();
-  for (const point of points.slice(1)) await page.mouse.move(...box.at(point), { steps: 6 });
-  await page.mouse.up();
-}
-
-function surfacePixels(page, points) {
-  return page.evaluate((fractions) => {
-    const canvas = document.querySelector('#stage canvas');
-    const pen = canvas.getContext('2d');
-    return fractions.map(([fx, fy]) => Array.from(
-      pen.getImageData(Math.floor(fx * canvas.width), Math.floor(fy * canvas.height), 1, 1).data));
-  }, points);
-}
-
-function surfaceDigest(page) {
-  return page.evaluate(async () => {
-    const canvas = document.querySelector('#stage canvas');
-    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', data));
-    return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
-  });
-}
 
 // How many pixels of the surface have this colour, within a box of fractions.
 function colourCount(page, colour, [left, top, right, bottom]) {
@@ -82,11 +53,11 @@ const SHAPES = [
   { name: 'a spotlight', keys: ['h'], drag: [[0.3, 0.3], [0.7, 0.7]], on: [[0.1, 0.1], [0.9, 0.9], [0.5, 0.25]], colour: SHADE, off: [[0.5, 0.5], [0.35, 0.5]] },
 ];
 
-for (const { name, keys, drag: points, on, colour, off } of SHAPES) {
+for (const { name, keys, drag, on, colour, off } of SHAPES) {
   test(`${name} lands where it was drawn`, async (t) => {
     const { page } = await openAt(t);
-    for (const key of keys) await page.keyboard.press(key);
-    await drag(page, points);
+    for (const key of keys) await pressKey(page, key);
+    await drawStroke(page, drag);
     const pixels = await surfacePixels(page, [...on, ...off]);
     assert.deepEqual(pixels, [...on.map(() => colour), ...off.map(() => CLEAR)]);
   });
@@ -102,7 +73,7 @@ test('a label is typed in place and drawn there in the colour chosen on the stri
   const field = page.getByRole('textbox', { name: 'Label text' });
   await field.waitFor();
   await page.keyboard.type('GOAL');
-  await page.keyboard.press('Enter');
+  await pressKey(page, 'Enter');
   assert.equal(await field.count(), 0);
   assert.ok(await colourCount(page, BLACK, [0.3, 0.4, 0.5, 0.6]) > 50, 'black letters right of the press');
   assert.equal(await colourCount(page, BLACK, [0, 0, 0.29, 1]), 0, 'nothing left of it');
@@ -110,16 +81,16 @@ test('a label is typed in place and drawn there in the colour chosen on the stri
   await page.mouse.click(...box.at([0.3, 0.8]));
   await field.waitFor();
   await page.keyboard.type('drop');
-  await page.keyboard.press('Escape');
+  await pressKey(page, 'Escape');
   assert.equal(await colourCount(page, BLACK, [0.3, 0.7, 0.6, 0.9]), 0);
 });
 
 test('shapes keep their places on the screen after the stage resizes', async (t) => {
   const { page } = await openAt(t, 5, { viewport: { width: 1280, height: 900 } });
-  await page.keyboard.press('w');
-  await drag(page, [[0.2, 0.2], [0.6, 0.2]]);
-  await page.keyboard.press('o');
-  await drag(page, [[0.3, 0.4], [0.7, 0.9]]);
+  await pressKey(page, 'w');
+  await drawStroke(page, [[0.2, 0.2], [0.6, 0.2]]);
+  await pressKey(page, 'o');
+  await drawStroke(page, [[0.3, 0.4], [0.7, 0.9]]);
   const digest = await surfaceDigest(page);
   const places = [[0.4, 0.2], [0.3, 0.65], [0.7, 0.65], [0.5, 0.9]];
   const onScreen = async () => {
@@ -143,7 +114,7 @@ test('shapes keep their places on the screen after the stage resizes', async (t)
 
 test('a drawing shows from its time for its hold, hides outside it and shows again after a seek back', async (t) => {
   const { page } = await openAt(t, 10);
-  await drag(page, [[0.2, 0.5], [0.8, 0.5]]);
+  await drawStroke(page, [[0.2, 0.5], [0.8, 0.5]]);
   const shown = async () => (await surfacePixels(page, [[0.5, 0.5]]))[0][3] > 0;
   const STEPS = [[10, true], [13.9, true], [14.1, false], [9.9, false], [30, false], [12, true]];
   for (const [time, expected] of STEPS) {
@@ -167,7 +138,7 @@ test('a drawing shows from its time for its hold, hides outside it and shows aga
 
 test('with pause at drawings, playback stops at a drawing for its hold and then goes on', async (t) => {
   const { page } = await openAt(t, 6);
-  await drag(page, [[0.2, 0.5], [0.8, 0.5]]);
+  await drawStroke(page, [[0.2, 0.5], [0.8, 0.5]]);
   const tools = await strip(page);
   await tools.locator('select').selectOption({ label: '2 s' });
   await tools.getByRole('checkbox').check();
@@ -188,7 +159,7 @@ test('with pause at drawings, playback stops at a drawing for its hold and then 
 
 test('without it, playback runs through a drawing', async (t) => {
   const { page } = await openAt(t, 6);
-  await drag(page, [[0.2, 0.5], [0.8, 0.5]]);
+  await drawStroke(page, [[0.2, 0.5], [0.8, 0.5]]);
   await pauseAt(page, 5);
   await page.evaluate(() => document.querySelector('#v').play());
   await page.waitForFunction(() => document.querySelector('#v').currentTime > 7);
@@ -200,18 +171,18 @@ test('undo and redo go back and forth over every kind of drawing and a clear', a
   const pictures = [await surfaceDigest(page)];
   const box = await surfaceBox(page);
   const DRAWINGS = [
-    async () => drag(page, [[0.1, 0.2], [0.6, 0.2], [0.6, 0.6]]),
-    async () => { await page.keyboard.press('i'); await drag(page, [[0.1, 0.9], [0.9, 0.1]]); },
-    async () => { await page.keyboard.press('a'); await drag(page, [[0.2, 0.1], [0.2, 0.9]]); },
-    async () => { await page.keyboard.press('o'); await drag(page, [[0.3, 0.3], [0.8, 0.8]]); },
+    async () => drawStroke(page, [[0.1, 0.2], [0.6, 0.2], [0.6, 0.6]]),
+    async () => { await pressKey(page, 'i'); await drawStroke(page, [[0.1, 0.9], [0.9, 0.1]]); },
+    async () => { await pressKey(page, 'a'); await drawStroke(page, [[0.2, 0.1], [0.2, 0.9]]); },
+    async () => { await pressKey(page, 'o'); await drawStroke(page, [[0.3, 0.3], [0.8, 0.8]]); },
     async () => {
-      await page.keyboard.press('t');
+      await pressKey(page, 't');
       await page.mouse.click(...box.at([0.4, 0.5]));
       await page.getByRole('textbox', { name: 'Label text' }).waitFor();
       await page.keyboard.type('Run');
-      await page.keyboard.press('Enter');
+      await pressKey(page, 'Enter');
     },
-    async () => { await page.keyboard.press('h'); await drag(page, [[0.5, 0.5], [0.9, 0.9]]); },
+    async () => { await pressKey(page, 'h'); await drawStroke(page, [[0.5, 0.5], [0.9, 0.9]]); },
   ];
   for (const draw of DRAWINGS) {
     await draw();
@@ -219,41 +190,38 @@ test('undo and redo go back and forth over every kind of drawing and a clear', a
   }
   assert.equal(new Set(pictures).size, pictures.length);
   for (let i = pictures.length - 2; i >= 0; i -= 1) {
-    await page.keyboard.press('ControlOrMeta+z');
+    await pressKey(page, 'ControlOrMeta+z');
     assert.equal(await surfaceDigest(page), pictures[i], `undo to ${i}`);
   }
   for (let i = 1; i < pictures.length; i += 1) {
-    await page.keyboard.press(i % 2 ? 'ControlOrMeta+Shift+z' : 'Control+y');
+    await pressKey(page, i % 2 ? 'ControlOrMeta+Shift+z' : 'Control+y');
     assert.equal(await surfaceDigest(page), pictures[i], `redo to ${i}`);
   }
-  await page.keyboard.press('c');
+  await pressKey(page, 'c');
   assert.equal(await surfaceDigest(page), pictures[0]);
-  await page.keyboard.press('ControlOrMeta+z');
+  await pressKey(page, 'ControlOrMeta+z');
   assert.equal(await surfaceDigest(page), pictures.at(-1));
 });
 
 test('Clear drawing clears what shows now and leaves the drawings of other moments', async (t) => {
   const { page } = await openAt(t, 5);
-  await drag(page, [[0.2, 0.3], [0.8, 0.3]]);
+  await drawStroke(page, [[0.2, 0.3], [0.8, 0.3]]);
   await pauseAt(page, 20);
-  await drag(page, [[0.2, 0.6], [0.8, 0.6]]);
+  await drawStroke(page, [[0.2, 0.6], [0.8, 0.6]]);
   await page.locator('#panel .item', { hasText: 'Clear drawing' }).click();
   assert.deepEqual(await surfacePixels(page, [[0.5, 0.3], [0.5, 0.6]]), [CLEAR, CLEAR]);
   await pauseAt(page, 5);
   assert.deepEqual(await surfacePixels(page, [[0.5, 0.3], [0.5, 0.6]]), [YELLOW, CLEAR]);
 });
 
-const MODE_TRIGGERS = [
-  { name: 'the Telestrator draw button', act: (page) => page.locator('#panel .item', { hasText: 'Telestrator draw' }).click() },
-  { name: 'the d key', act: (page) => page.keyboard.press('d') },
-];
+const MODE_TRIGGERS = [clickOn('#panel .item:nth-of-type(2)', 'Telestrator draw'), keyPress('d')];
 
 for (const { name, act } of MODE_TRIGGERS) {
   test(`${name} turns drawing mode off and on: off, the pointer reaches the video and the drawing stays`, async (t) => {
     const { page } = await openAt(t);
     const button = page.locator('#panel .item', { hasText: 'Telestrator draw' });
     assert.equal(await button.getAttribute('aria-pressed'), 'true');
-    await drag(page, [[0.2, 0.3], [0.8, 0.3]]);
+    await drawStroke(page, [[0.2, 0.3], [0.8, 0.3]]);
     const drawn = await surfaceDigest(page);
     const lowerEdge = () => page.evaluate(() => {
       const box = document.querySelector('#v').getBoundingClientRect();
@@ -266,7 +234,7 @@ for (const { name, act } of MODE_TRIGGERS) {
     assert.equal(await noteText(page), 'Telestrator draw — active');
     assert.equal(await lowerEdge(), 'v');
     assert.equal(await surfaceDigest(page), drawn);
-    await drag(page, [[0.2, 0.6], [0.8, 0.6]]);
+    await drawStroke(page, [[0.2, 0.6], [0.8, 0.6]]);
     assert.equal(await surfaceDigest(page), drawn);
     const look = (selector) => page.$eval(selector, (e) => getComputedStyle(e).opacity + getComputedStyle(e).borderStyle);
     assert.notEqual(await look('#panel .item:nth-of-type(2)'), await look('#panel .item:nth-of-type(3)'));
@@ -293,7 +261,7 @@ test('a finger\'s drag draws as the mouse does', async (t) => {
 
 test('the shortcut list names the drawing keys', async (t) => {
   const { page } = await suite.open(t);
-  await page.keyboard.press('?');
+  await pressKey(page, '?');
   const text = await page.locator('#shortcuts').textContent();
   for (const words of ['Drawing mode on / off', 'Pen tool', 'Line tool', 'Arrow tool', 'Circle tool', 'Text tool',
     'Spotlight tool', 'Next drawing colour', 'Thin / thick line']) {
