@@ -1,10 +1,10 @@
 // The player in Firefox: it loads cleanly, plays, jumps, draws, answers its
 // keys, steps whole frames of the clip and replays slowly.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer } from '../lib/launcher.mjs';
 import { DEMO_CLIP } from '../lib/browser.mjs';
 import { launchFirefox, openPlayerInFirefox } from '../lib/firefox.mjs';
+import { playerSuite } from '../page/suite.mjs';
 import {
   playing, playingPast, pauseAt, seekBy, pressKey, clickOn, drawStroke, drawnPixelCount, videoState, noteText,
 } from '../lib/gestures.mjs';
@@ -12,25 +12,10 @@ import {
 // tests/fixtures/clip.webm runs at 25 frames a second.
 const CLIP_FRAME = 1 / 25;
 
-let server;
-let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchFirefox();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
-
-async function open(t) {
-  const player = await openPlayerInFirefox(browser, server);
-  t.after(() => player.close());
-  return player;
-}
+const suite = playerSuite({ launch: launchFirefox, open: openPlayerInFirefox });
 
 test('the page loads with no console error and plays the demo clip from 3 s', async (t) => {
-  const { page, seen, problems } = await open(t);
+  const { page, seen, problems } = await suite.open(t);
   await playingPast(page, 3);
   await page.waitForFunction(() => /^00:0[3-9] \/ 00:40 · PLAYING$/.test(document.querySelector('#playclock').textContent));
   assert.ok(seen.media.includes(`${DEMO_CLIP}#t=3`), seen.media.join(' '));
@@ -39,7 +24,7 @@ test('the page loads with no console error and plays the demo clip from 3 s', as
 });
 
 test('Play/Pause and the ±10 s buttons', async (t) => {
-  const { page } = await open(t);
+  const { page } = await suite.open(t);
   await playingPast(page, 3);
   await page.click('#play');
   assert.equal((await videoState(page)).paused, true);
@@ -51,7 +36,7 @@ test('Play/Pause and the ±10 s buttons', async (t) => {
 });
 
 test('a stroke drawn with the mouse shows on the surface, and Clear drawing takes it away', async (t) => {
-  const { page } = await open(t);
+  const { page } = await suite.open(t);
   await drawStroke(page, [[0.2, 0.3], [0.6, 0.6]]);
   assert.ok(await drawnPixelCount(page) > 100);
   await page.click('#panel .item:nth-of-type(3)');
@@ -66,7 +51,7 @@ const KEYS = [
 ];
 
 test('the keys: k pauses and plays, j, l and the arrows jump, ? shows the list', async (t) => {
-  const { page } = await open(t);
+  const { page } = await suite.open(t);
   await playingPast(page, 3);
   await pressKey(page, 'k');
   assert.equal((await videoState(page)).paused, true);
@@ -83,7 +68,7 @@ test('the keys: k pauses and plays, j, l and the arrows jump, ? shows the list',
 });
 
 test('after play, seek and play again, . and , step whole frames of the clip', async (t) => {
-  const { page } = await open(t);
+  const { page } = await suite.open(t);
   await playingPast(page, 3.5);
   // Between two frames, where a seek's target is no frame's time.
   await seekBy(page, (p) => p.evaluate(() => { document.querySelector('#v').currentTime = 20.013; }));
@@ -100,7 +85,7 @@ test('after play, seek and play again, . and , step whole frames of the clip', a
 });
 
 test('the slow replay starts 10 s back at a quarter speed and says so', async (t) => {
-  const { page } = await open(t);
+  const { page } = await suite.open(t);
   await playingPast(page, 3);
   await pauseAt(page, 30);
   const at = await seekBy(page, (p) => p.click('#panel .item:nth-of-type(1)'));

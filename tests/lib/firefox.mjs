@@ -17,9 +17,10 @@ export function launchFirefox() {
   });
 }
 
-// Opens the page at server.url with the given query in a fresh context.
+// Opens the page at server.url with the given query (null for the launch URL
+// itself) in a fresh context.
 // Console errors and page errors are kept in problems.
-export async function openPlayerInFirefox(browser, server, query = '', { viewport = { width: 1280, height: 900 } } = {}) {
+export async function openPlayerInFirefox(browser, server, query = null, { viewport = { width: 1280, height: 900 } } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
@@ -39,6 +40,6 @@ export async function openPlayerInFirefox(browser, server, query = '', { viewpor
     if (answer === 'abort') return request.abort('blockedbyclient');
     return request.respond({ status: answer.status, headers: answer.headers, body: answer.body });
   });
-  await page.goto(`${origin}/${query}`, { waitUntil: 'load' });
+  await page.goto(query === null ? server.url : `${origin}/${query}`, { waitUntil: 'load' });
   return { context, page, seen, problems, origin, close: () => context.close() };
 }
