@@ -82,6 +82,7 @@ TEST(settings, defaults_without_arguments) {
     EXPECT_EQ(outcome.step, next_step::serve);
     EXPECT_STREQ(outcome.settings.theme, "github-dark");
     EXPECT_STREQ(outcome.settings.geometry, "1600x1100");
+    EXPECT_FALSE(outcome.settings.geometry_given);
     EXPECT_FALSE(outcome.settings.fullscreen);
     EXPECT_EQ(outcome.settings.port, 8789);
     EXPECT_TRUE(outcome.settings.open_browser);
@@ -95,6 +96,7 @@ TEST(settings, every_option_and_later_ones_win) {
     EXPECT_EQ(outcome.step, next_step::serve);
     EXPECT_STREQ(outcome.settings.theme, "dracula");
     EXPECT_STREQ(outcome.settings.geometry, "1x2");
+    EXPECT_TRUE(outcome.settings.geometry_given);
     EXPECT_TRUE(outcome.settings.fullscreen);
     EXPECT_EQ(outcome.settings.port, 9100);
     EXPECT_FALSE(outcome.settings.open_browser);
@@ -105,6 +107,7 @@ TEST(settings, separate_values_are_taken_whatever_they_look_like) {
     command_line_outcome outcome = parse({"--geometry", "--fullscreen", "--port", "0", "--port", "65535"});
     EXPECT_EQ(outcome.step, next_step::serve);
     EXPECT_STREQ(outcome.settings.geometry, "--fullscreen");
+    EXPECT_TRUE(outcome.settings.geometry_given);
     EXPECT_FALSE(outcome.settings.fullscreen);
     EXPECT_EQ(outcome.settings.port, 65535);
 }
