@@ -57,6 +57,8 @@ for (const [args, sizing, line, stderr] of windows) {
       assert.deepEqual(calls[0].args.filter((a) => !a.startsWith('--no-')),
         [`--app=${server.url}`, ...sizing, `--user-data-dir=${profile}`]);
       assert.ok(fs.statSync(path.dirname(profile)).isDirectory(), 'the profile has a home in the cache folder');
+      // Standard error comes through a pipe of its own, maybe after standard output.
+      for (let i = 0; i < 100 && server.stderr().length < stderr.length; i++) await sleep(50);
       assert.equal(server.stderr(), stderr);
     } finally {
       await server.stop();
