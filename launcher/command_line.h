@@ -6,11 +6,11 @@
 struct launch_settings {
     const char* theme = "github-dark";
     const char* geometry = "1600x1100";
-    bool geometry_given = false;  // only a geometry from the command line sizes a window
     bool fullscreen = false;
     int port = 8789;
     bool open_browser = true;
     bool quiet = false;
+    bool geometry_given = false;  // only a geometry from the command line sizes a window
 };
 
 enum class next_step {

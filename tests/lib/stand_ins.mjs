@@ -1,12 +1,15 @@
 // Stand-ins for the programs the launcher starts (xdg-open, chromium): each
-// records its name, its arguments and whether the launch URL among them was
-// already listening. PATH holds only them, so no real browser is found.
+// records its name, whether the launch URL among its arguments was already
+// listening, and its arguments. With hold, a stand-in stays running (as a
+// child of the launcher) until the test ends it.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 
-export function standIns(programs) {
+// PATH holds only the stand-ins, so no real browser is found; systemPath
+// keeps the system's folders after them (Wine needs them, and under Wine its
+// own browser launcher looks for xdg-open on PATH too).
+export function standIns(programs, { hold = false, systemPath = false } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orbalix-stand-ins-'));
   const bin = path.join(dir, 'bin');
   const calls = path.join(dir, 'calls');
@@ -23,23 +26,19 @@ for arg in "$@"; do
       exec 3>&-;;
   esac
 done
-{ echo "\${0##*/}"; echo "$state"; printf '%s\\n' "$@"; } > "${calls}/$$.tmp"
-/bin/mv "${calls}/$$.tmp" "${calls}/$$"
+{ echo "\${0##*/}"; echo "$state"; printf '%s\\n' "$@"; } > "${calls}/$$.part"
+/bin/mv "${calls}/$$.part" "${calls}/$$"
+${hold ? 'exec /bin/sleep 60' : ''}
 `, { mode: 0o755 });
   }
-  const recorded = () => fs.readdirSync(calls).filter((f) => !f.endsWith('.tmp')).map((f) => {
+  const recorded = () => fs.readdirSync(calls).filter((f) => !f.endsWith('.part')).map((f) => {
     const [program, state, ...args] = fs.readFileSync(path.join(calls, f), 'utf8').split('\n').slice(0, -1);
     return { program, state, args };
   });
   return {
-    // A home of its own keeps the browser profile out of the real one.
-    env: { PATH: bin, HOME: dir, XDG_CACHE_HOME: path.join(dir, 'cache') },
+    // A cache folder of its own keeps the browser profile out of the real one.
+    env: { PATH: systemPath ? `${bin}:${process.env.PATH}` : bin, XDG_CACHE_HOME: path.join(dir, 'cache') },
     cache: path.join(dir, 'cache'),
     recorded,
-    // The calls, once at least one has been made (or none after the bound).
-    async calls(boundMs = 5000) {
-      for (let waited = 0; waited < boundMs && recorded().length === 0; waited += 50) await sleep(50);
-      return recorded();
-    },
   };
 }

@@ -2,7 +2,8 @@
 // shows, what the first gesture does, and that a full-screen window needs none.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { playerSuite, videoState } from './suite.mjs';
+import { playerSuite } from './suite.mjs';
+import { clickOn, keyPress, pressKey, videoState } from '../lib/gestures.mjs';
 
 const suite = playerSuite();
 const PROMPT = 'Click or press a key for full screen';
@@ -31,24 +32,20 @@ test('the prompt shows over the stage with the fullscreen key, and not without i
   assert.deepEqual([asked.problems, plain.problems], [[], []]);
 });
 
-// The gesture is the prompt's alone: k would otherwise play or pause.
-const triggers = [
-  ['a click on the stage', (page) => page.click('#stage')],
-  ['a key press', (page) => page.keyboard.press('k')],
-];
-
-for (const [name, trigger] of triggers) {
-  test(`${name} makes the stage the full-screen element and removes the prompt`, async (t) => {
+// The gesture is the prompt's alone: k or the Play/Pause button would
+// otherwise play or pause.
+for (const trigger of [clickOn('#play', 'Play/Pause'), keyPress('k')]) {
+  test(`${trigger.name} makes the stage the full-screen element and removes the prompt`, async (t) => {
     const { page } = await suite.open(t, '?theme=nord&fullscreen');
-    await page.keyboard.press('Escape');
+    await pressKey(page, 'Escape');
     assert.equal(await promptShown(page), PROMPT, 'Esc is no request for full screen');
     const paused = (await videoState(page)).paused;
-    await trigger(page);
+    await trigger.act(page);
     await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
     assert.equal(await page.$('#fsprompt'), null);
     assert.equal((await videoState(page)).paused, paused);
     await page.evaluate(() => document.exitFullscreen());
-    await page.keyboard.press('k');
+    await pressKey(page, 'k');
     await page.waitForFunction((before) => document.querySelector('#v').paused !== before, paused);
     assert.equal(await page.evaluate(() => document.fullscreenElement), null, 'later keys are the page\'s own');
   });

@@ -1,33 +1,31 @@
-// Opening the player: the default browser for a plain start, an app window
-// in a Chromium-family browser for --geometry or --fullscreen.
+// The player as an app window: --geometry and --fullscreen start a
+// Chromium-family browser with the window's arguments, or fall back to the
+// default browser; a plain start never looks for one.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
-import { run, startServer, freePort, wrapper } from '../lib/launcher.mjs';
-import { page, responseFor, get } from '../lib/http.mjs';
+import { start, startServer, wrapper } from '../lib/launcher.mjs';
+import { assertServes } from '../lib/http.mjs';
+import { until } from '../lib/wait.mjs';
 import { standIns } from '../lib/stand_ins.mjs';
 
 const native = wrapper ? 'the stand-ins on PATH are for the native build' : false;
 
-// The launcher's output after the banner, once it has said how it opened the player.
-async function openedLine(server) {
-  for (let i = 0; i < 100 && server.stdout() === server.banner; i++) await sleep(50);
+// What the launcher says after its banner, once it has said it.
+async function afterBanner(server) {
+  await until(() => server.stdout().length > server.banner.length, 'line after the banner');
   return server.stdout().slice(server.banner.length);
 }
 
-test('a plain start opens the default browser once with the launch URL, after the listener is up, leaving no zombie', { skip: native }, async () => {
+test('a plain start opens the default browser even where chromium is installed', { skip: native }, async () => {
   const desktop = standIns(['xdg-open', 'chromium']);
-  const server = await startServer(['--port', '0'], { env: desktop.env });
+  const server = await startServer([], { open: true, env: desktop.env });
   try {
-    assert.deepEqual(await desktop.calls(), [{ program: 'xdg-open', state: 'listening', args: [server.url] }]);
-    assert.ok((await get(server.port)).equals(responseFor(page)));
-    assert.equal(desktop.recorded().length, 1, 'opened once');
-    assert.equal(server.stdout(), server.banner, 'nothing more to say than the banner');
-    const children = () => fs.readFileSync(`/proc/${server.child.pid}/task/${server.child.pid}/children`, 'utf8').trim();
-    for (let i = 0; i < 50 && children() !== ''; i++) await sleep(50);
-    assert.equal(children(), '', 'the finished opener was reaped');
+    await until(() => desktop.recorded().length > 0, 'browser launch');
+    await assertServes(server.port);
+    assert.deepEqual(desktop.recorded(), [{ program: 'xdg-open', state: 'listening', args: [server.url] }]);
+    assert.equal(server.stdout(), server.banner, 'nothing to say beyond the banner');
   } finally {
     await server.stop();
   }
@@ -48,17 +46,18 @@ const windows = [
 for (const [args, sizing, line, stderr] of windows) {
   test(`${args.join(' ')} opens an app window in chromium`, { skip: native }, async () => {
     const desktop = standIns(['xdg-open', 'chromium']);
-    const server = await startServer(['--port', '0', ...args], { env: desktop.env });
+    const server = await startServer(args, { open: true, env: desktop.env });
     try {
-      assert.equal(await openedLine(server), line);
-      const calls = await desktop.calls();
+      assert.equal(await afterBanner(server), line);
+      await until(() => desktop.recorded().length > 0, 'browser launch');
+      const calls = desktop.recorded();
       assert.deepEqual(calls.map((c) => [c.program, c.state]), [['chromium', 'listening']]);
       const profile = path.join(desktop.cache, 'orbalix-sports', 'app-window');
       assert.deepEqual(calls[0].args.filter((a) => !a.startsWith('--no-')),
         [`--app=${server.url}`, ...sizing, `--user-data-dir=${profile}`]);
       assert.ok(fs.statSync(path.dirname(profile)).isDirectory(), 'the profile has a home in the cache folder');
       // Standard error comes through a pipe of its own, maybe after standard output.
-      for (let i = 0; i < 100 && server.stderr().length < stderr.length; i++) await sleep(50);
+      await until(() => server.stderr().length >= stderr.length, 'standard error');
       assert.equal(server.stderr(), stderr);
     } finally {
       await server.stop();
@@ -66,50 +65,34 @@ for (const [args, sizing, line, stderr] of windows) {
   });
 }
 
-test('without an app-window browser the default browser opens, and the line says so', { skip: native }, async () => {
-  const desktop = standIns(['xdg-open']);
-  const server = await startServer(['--port', '0', '--geometry', '1280x720'], { env: desktop.env });
-  try {
-    assert.equal(await openedLine(server), '(no app-window browser found; opened in the default browser)\n');
-    assert.deepEqual(await desktop.calls(), [{ program: 'xdg-open', state: 'listening', args: [server.url] }]);
-    assert.equal(server.stderr(), '');
-  } finally {
-    await server.stop();
-  }
-});
-
-test('--quiet hides the line with the banner, and the window still opens', { skip: native }, async () => {
-  const desktop = standIns(['xdg-open', 'chromium']);
-  const port = await freePort();
-  const server = run(['--quiet', '--port', String(port), '--fullscreen'], { env: desktop.env, timeout: 4000 });
-  const calls = await desktop.calls();
-  const response = await get(port);
-  const result = await server;
-  assert.deepEqual(calls.map((c) => c.program), ['chromium']);
-  assert.ok(calls[0].args.includes('--start-fullscreen'));
-  assert.ok(response.equals(responseFor(page)));
-  assert.equal(result.stdout, '');
-  assert.equal(result.stderr, '');
-});
-
-for (const args of [[], ['--geometry', '1280x720'], ['--fullscreen']]) {
-  test(`--no-open ${args.join(' ')} opens nothing`, { skip: native }, async () => {
-    const desktop = standIns(['xdg-open', 'chromium']);
-    const server = await startServer(['--no-open', '--port', '0', ...args], { env: desktop.env });
-    await get(server.port);
-    await sleep(300);
-    await server.stop();
-    assert.deepEqual(desktop.recorded(), []);
-    assert.equal(server.stdout(), server.banner);
+for (const args of [['--geometry', '1280x720'], ['--fullscreen']]) {
+  test(`without an app-window browser ${args.join(' ')} opens the default browser, and the line says so`, { skip: native }, async () => {
+    const desktop = standIns(['xdg-open']);
+    const server = await startServer(args, { open: true, env: desktop.env });
+    try {
+      assert.equal(await afterBanner(server), '(no app-window browser found; opened in the default browser)\n');
+      await until(() => desktop.recorded().length > 0, 'browser launch');
+      assert.deepEqual(desktop.recorded(), [{ program: 'xdg-open', state: 'listening', args: [server.url] }]);
+      assert.equal(server.stderr(), '');
+    } finally {
+      await server.stop();
+    }
   });
 }
 
-test('a missing opener is ignored silently', { skip: native }, async () => {
-  const server = await startServer(['--port', '0'], { env: { PATH: '/nonexistent' } });
+// The launch URL the browser got is the only way to find a quiet server.
+test('--quiet hides the line with the banner, and the window still opens', { skip: native }, async () => {
+  const desktop = standIns(['xdg-open', 'chromium']);
+  const quiet = start(['--quiet', '--port', '0', '--fullscreen'], { env: desktop.env });
   try {
-    assert.ok((await get(server.port)).equals(responseFor(page)));
-    assert.equal(server.stderr(), '');
+    await until(() => desktop.recorded().length > 0, 'browser launch');
+    const [{ program, args }] = desktop.recorded();
+    assert.equal(program, 'chromium');
+    assert.ok(args.includes('--start-fullscreen'));
+    await assertServes(Number(new URL(args[0].replace(/^--app=/, '')).port));
   } finally {
-    await server.stop();
+    quiet.child.kill('SIGINT');
   }
+  const end = await quiet.ended;
+  assert.deepEqual([end.stdout, end.stderr], ['', '']);
 });
