@@ -26,7 +26,8 @@ function offerFullscreen() {
   };
   // The gesture is the prompt's alone: it must not also play, draw or press a button.
   const takeGesture = (event) => {
-    if (prompt.hidden || !asksForFullscreen(event)) {
+    // An embedded player may have taken the stage, prompt and all.
+    if (prompt.hidden || !prompt.isConnected || !asksForFullscreen(event)) {
       return;
     }
     event.preventDefault();

@@ -65,9 +65,11 @@ for (const [args, sizing, line, stderr] of windows) {
   });
 }
 
+// Under Wine there is no Edge or Chrome, and Wine's own browser launcher
+// hands the URL to xdg-open.
 for (const args of [['--geometry', '1280x720'], ['--fullscreen']]) {
-  test(`without an app-window browser ${args.join(' ')} opens the default browser, and the line says so`, { skip: native }, async () => {
-    const desktop = standIns(['xdg-open']);
+  test(`without an app-window browser ${args.join(' ')} opens the default browser, and the line says so`, async () => {
+    const desktop = standIns(['xdg-open'], { systemPath: Boolean(wrapper) });
     const server = await startServer(args, { open: true, env: desktop.env });
     try {
       assert.equal(await afterBanner(server), '(no app-window browser found; opened in the default browser)\n');
