@@ -7,6 +7,8 @@ import {
   launch, fetchRaw, mismatch, assertStillServing, assertHealthy, sleep,
   pageRequest, pageResponse, pngRequest, pngResponse,
 } from './wire.mjs';
+import { silentConnection, exchange } from '../lib/http.mjs';
+import { stalledReader, socatMissing } from '../lib/peers.mjs';
 
 // How long the server waits for first bytes, and for one response to leave.
 const receiveBoundMs = 5000;
@@ -88,5 +90,80 @@ for (const [name, request, expected] of nonReaders) {
       await assertStillServing(server);
     });
 }
+
+// Stalled readers once held the loop for the whole send bound each, one after
+// another: 20 of them kept a page request waiting 100 s.
+test('20 stalled readers of the PNG hold up nobody, and each gets all of it once it reads on',
+  { skip: socatMissing, timeout: 60000 }, async () => {
+    const stalled = Array.from({ length: 20 }, () => stalledReader(server.port, pngRequest));
+    try {
+      await Promise.all(stalled.map((s) => s.started));
+      const started = Date.now();
+      const got = await fetchRaw(server.port, pageRequest, { timeout: 20000 });
+      assert.equal(mismatch(got, pageResponse), null);
+      assert.ok(Date.now() - started < 2000, `page answered after ${Date.now() - started} ms`);
+      // Slow but steady readers keep their responses.
+      for (const s of stalled) s.resume();
+      for (const [i, received] of (await Promise.all(stalled.map((s) => s.closed))).entries())
+        assert.equal(mismatch({ bytes: received }, pngResponse), null, `stalled reader ${i}`);
+    } finally {
+      for (const s of stalled) s.stop();
+    }
+    await assertStillServing(server);
+  });
+
+// The first-bytes bound is the client's own: time the server spends on
+// others does not count against it.
+test('a request sent 100 ms after connecting, while readers stall, is answered',
+  { skip: socatMissing, timeout: 60000 }, async () => {
+    const stalled = Array.from({ length: 4 }, () => stalledReader(server.port, pngRequest));
+    try {
+      await Promise.all(stalled.map((s) => s.started));
+      const started = Date.now();
+      const got = await exchange(server.port, [Buffer.alloc(0), pageRequest], { pauseMs: 100 });
+      assert.ok(got.equals(pageResponse), `got ${got.length} bytes`);
+      assert.ok(Date.now() - started < 2000, `answered after ${Date.now() - started} ms`);
+      // Whether or not the server has given up on them by now, what they
+      // get is their response or the start of it, never anything else.
+      for (const s of stalled) s.resume();
+      for (const received of await Promise.all(stalled.map((s) => s.closed)))
+        assert.ok(pngResponse.subarray(0, received.length).equals(received));
+    } finally {
+      for (const s of stalled) s.stop();
+    }
+    await assertStillServing(server);
+  });
+
+// More silent clients than the server keeps connections for, each
+// reconnecting just before its first-bytes bound, as a misbehaving tool would.
+test('a request gets in while a silent crowd larger than the pool holds every slot',
+  { timeout: 60000 }, async () => {
+    let running = true;
+    const members = [];
+    const member = async () => {
+      while (running) {
+        const peer = silentConnection(server.port);
+        members.push(peer);
+        await Promise.race([peer.closed, sleep(receiveBoundMs - 500)]);
+        peer.socket.destroy();
+      }
+    };
+    const crowd = Array.from({ length: 600 }, member);
+    try {
+      await Promise.all(members.map((m) => m.connected));
+      await sleep(500);
+      for (const [request, expected] of [[pageRequest, pageResponse], [pngRequest, pngResponse]]) {
+        const started = Date.now();
+        const got = await fetchRaw(server.port, request, { timeout: 20000 });
+        assert.equal(mismatch(got, expected), null);
+        assert.ok(Date.now() - started < 2000, `answered after ${Date.now() - started} ms`);
+      }
+    } finally {
+      running = false;
+      for (const m of members) m.socket.destroy();
+      await Promise.all(crowd);
+    }
+    await assertStillServing(server);
+  });
 
 test('the server is still healthy at the end', () => assertHealthy(server));
