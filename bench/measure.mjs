@@ -16,7 +16,7 @@ const seconds = Number(process.env.BENCH_SECONDS ?? 2);
 const starts = Number(process.env.BENCH_STARTS ?? 25);
 
 const assets = {
-  page: { file: path.join(root, 'assets/index.html'), type: 'text/html; charset=utf-8', target: '/' },
+  page: { file: path.join(root, 'build/native/index.html'), type: 'text/html; charset=utf-8', target: '/' },
   png: { file: path.join(root, 'assets/screenshot.png'), type: 'image/png', target: '/screenshot.png' },
 };
 const loads = [{ conns: 1, threads: 1 }, { conns: 16, threads: 4 }];

@@ -2,9 +2,9 @@
 import net from 'node:net';
 import fs from 'node:fs';
 import path from 'node:path';
-import { root } from './launcher.mjs';
+import { root, pageFile } from './launcher.mjs';
 
-export const page = fs.readFileSync(path.join(root, 'assets/index.html'));
+export const page = fs.readFileSync(pageFile);
 export const png = fs.readFileSync(path.join(root, 'assets/screenshot.png'));
 
 // The exact response for one of the two assets.

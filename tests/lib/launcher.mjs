@@ -11,6 +11,8 @@ export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '
 export const exe = path.resolve(process.env.ORBALIX_EXE ?? path.join(root, 'build/native/orbalix-sports'));
 // "wine" when the executable is the Windows build.
 export const wrapper = process.env.ORBALIX_WRAPPER || '';
+// The served page as the build inlined it from its sources.
+export const pageFile = path.resolve(process.env.ORBALIX_PAGE ?? path.join(root, 'build/native/index.html'));
 
 // Another build (an unpacked release, say) can be named with options.exe and options.wrapper.
 function command(args, { exe: file = exe, wrapper: runner = wrapper } = {}) {

@@ -3,8 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import path from 'node:path';
-import { root } from '../lib/launcher.mjs';
+import { pageFile } from '../lib/launcher.mjs';
 import { DEMO_CLIP } from '../lib/browser.mjs';
 import { playerSuite, videoReady } from './suite.mjs';
 
@@ -75,7 +74,7 @@ for (const width of [1280, 1600]) {
 }
 
 test('the stored page is UTF-8 text in LF lines, from the doctype to the last closing tag', () => {
-  const bytes = readFileSync(path.join(root, 'assets/index.html'));
+  const bytes = readFileSync(pageFile);
   const text = bytes.toString('utf8');
   assert.ok(Buffer.from(text, 'utf8').equals(bytes), 'valid UTF-8');
   assert.ok(text.startsWith('<!doctype html>'));
