@@ -25,7 +25,7 @@ bool replace_file(const char* from, const char* to) {
     return std::rename(from, to) == 0;
 }
 
-int file_write_error() {
+int file_write_error(const char*, std::size_t) {
     return errno;
 }
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -33,11 +34,27 @@ bool replace_file(const char* from, const char* to) {
     return false;
 }
 
-int file_write_error() {
-    // msvcrt reports a full disk as EINVAL; the system's own error tells it apart.
+// Whether the volume that holds name has less than needed bytes free.
+static bool short_of_room(const char* name, std::size_t needed) {
+    char folder[MAX_PATH + 1] = "";
+    const char* end = std::strrchr(name, '\\');
+    const char* slash = std::strrchr(name, '/');
+    if (slash != nullptr && (end == nullptr || slash > end)) end = slash;
+    if (end != nullptr && static_cast<std::size_t>(end - name) < MAX_PATH)
+        std::memcpy(folder, name, static_cast<std::size_t>(end - name) + 1);
+    ULARGE_INTEGER free_bytes;
+    return GetDiskFreeSpaceExA(folder[0] != '\0' ? folder : nullptr, &free_bytes, nullptr, nullptr) &&
+           free_bytes.QuadPart < needed;
+}
+
+int file_write_error(const char* name, std::size_t needed) {
+    int error = errno;
     DWORD code = GetLastError();
     if (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL) return ENOSPC;
-    return errno;
+    // A write cut short by a full disk can come back as EINVAL with no system
+    // error at all (under Wine); the free space tells it apart.
+    if (error == EINVAL && short_of_room(name, needed)) return ENOSPC;
+    return error;
 }
 
 bool names_device(const char* path) {

@@ -32,13 +32,13 @@ static std::FILE* create_temporary_beside(const char* path, char* name) {
     return nullptr;
 }
 
-// Writes the capture and closes the file; 0, or the error number. A full
-// disk shows up in the write or only in the close.
-static int write_capture(std::FILE* file) {
+// Writes the capture and closes the file named name; 0, or the error number.
+// A full disk shows up in the write or only in the close.
+static int write_capture(std::FILE* file, const char* name) {
     bool written = std::fwrite(SCREENSHOT_PNG, 1, SCREENSHOT_PNG_SIZE, file) == SCREENSHOT_PNG_SIZE &&
                    std::fflush(file) == 0;
-    int error = written ? 0 : file_write_error();
-    if (std::fclose(file) != 0 && written) error = file_write_error();
+    int error = written ? 0 : file_write_error(name, SCREENSHOT_PNG_SIZE);
+    if (std::fclose(file) != 0 && written) error = file_write_error(name, SCREENSHOT_PNG_SIZE);
     return error;
 }
 
@@ -50,7 +50,7 @@ int export_screenshot(const char* path, const char* theme) {
         // A device or a pipe takes the bytes as they come; it cannot be replaced.
         std::FILE* file = std::fopen(path, "wb");
         if (file == nullptr) return report_failure(errno);
-        error = write_capture(file);
+        error = write_capture(file, path);
     } else {
         // The capture goes to a file of its own first and takes the target's
         // name only once it is complete, so a full disk or a failed write
@@ -58,7 +58,7 @@ int export_screenshot(const char* path, const char* theme) {
         char temporary[temporary_name_size];
         std::FILE* file = create_temporary_beside(path, temporary);
         if (file == nullptr) return report_failure(errno);
-        error = write_capture(file);
+        error = write_capture(file, temporary);
         if (error == 0 && !replace_file(temporary, path)) error = errno;
         if (error != 0) (void)std::remove(temporary);  // nothing more to do if even this fails
     }
