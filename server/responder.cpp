@@ -140,8 +140,6 @@ void take_new_connections(socket_t listener, long long now) {
         c.sock = s;
         c.state = stage::waiting;
         c.deadline_ms = now + first_bytes_timeout_ms;
-        // It has often brought its request along.
-        receive_request(c, now);
     }
 }
 

@@ -8,11 +8,17 @@ import net from 'node:net';
 export const socatMissing = spawnSync('socat', ['-V']).error ? 'needs socat' : false;
 
 // Asks for request through a 4 KB receive window and stops reading once the
-// first bytes arrive, so the server's sends to it stall. `started` resolves
-// then; `resume()` reads on, and `closed` gives every byte it received.
+// first bytes arrive, so the server's sends to it stall. `connected`
+// resolves once the request goes out, `started` once the first bytes are
+// in; `resume()` reads on, and `closed` gives every byte it received.
 export function stalledReader(port, request) {
-  const child = spawn('socat', ['-', `TCP:127.0.0.1:${port},rcvbuf=4096,mss=1460`],
-    { stdio: ['pipe', 'pipe', 'ignore'] });
+  const child = spawn('socat', ['-d', '-d', '-', `TCP:127.0.0.1:${port},rcvbuf=4096,mss=1460`],
+    { stdio: ['pipe', 'pipe', 'pipe'] });
+  let log = '';
+  const connected = new Promise((resolve) => child.stderr.on('data', (d) => {
+    log += d;
+    if (log.includes('starting data transfer loop')) resolve();
+  }));
   const chunks = [];
   const started = new Promise((resolve) => child.stdout.once('data', () => {
     child.stdout.pause();
@@ -23,6 +29,7 @@ export function stalledReader(port, request) {
   child.stdin.write(request);
   const closed = new Promise((resolve) => child.on('close', () => resolve(Buffer.concat(chunks))));
   return {
+    connected,
     started,
     closed,
     resume: () => child.stdout.resume(),

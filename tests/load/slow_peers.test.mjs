@@ -97,12 +97,13 @@ test('20 stalled readers of the PNG hold up nobody, and each gets all of it once
   { skip: socatMissing, timeout: 60000 }, async () => {
     const stalled = Array.from({ length: 20 }, () => stalledReader(server.port, pngRequest));
     try {
-      await Promise.all(stalled.map((s) => s.started));
+      await Promise.all(stalled.map((s) => s.connected));
       const started = Date.now();
       const got = await fetchRaw(server.port, pageRequest, { timeout: 20000 });
       assert.equal(mismatch(got, pageResponse), null);
       assert.ok(Date.now() - started < 2000, `page answered after ${Date.now() - started} ms`);
       // Slow but steady readers keep their responses.
+      await Promise.all(stalled.map((s) => s.started));
       for (const s of stalled) s.resume();
       for (const [i, received] of (await Promise.all(stalled.map((s) => s.closed))).entries())
         assert.equal(mismatch({ bytes: received }, pngResponse), null, `stalled reader ${i}`);
@@ -118,7 +119,7 @@ test('a request sent 100 ms after connecting, while readers stall, is answered',
   { skip: socatMissing, timeout: 60000 }, async () => {
     const stalled = Array.from({ length: 4 }, () => stalledReader(server.port, pngRequest));
     try {
-      await Promise.all(stalled.map((s) => s.started));
+      await Promise.all(stalled.map((s) => s.connected));
       const started = Date.now();
       const got = await exchange(server.port, [Buffer.alloc(0), pageRequest], { pauseMs: 100 });
       assert.ok(got.equals(pageResponse), `got ${got.length} bytes`);
