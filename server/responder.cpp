@@ -1,5 +1,6 @@
 #include "responder.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -34,6 +35,8 @@ enum class stage { waiting, sending, draining, closed };
 struct connection {
     socket_t sock;
     stage state;
+    // Accepts before this one; the lowest is the longest silent.
+    std::uint64_t order;
     // When the current stage gives up on this client.
     long long deadline_ms;
     asset body;
@@ -45,6 +48,7 @@ struct connection {
 
 connection connections[max_connections];
 std::size_t connection_count = 0;
+std::uint64_t accepted_total = 0;
 char receive_buffer[receive_limit + 1];
 
 void close_connection(connection& c) {
@@ -104,26 +108,29 @@ void handle_ready(connection& c, long long now) {
     }
 }
 
-// The connection that has been silent longest (the earliest first-bytes
-// deadline), or max_connections when none is waiting for its request.
-std::size_t longest_silent() {
+// The connection waiting for its request that was accepted first, among
+// those accepted before the before'th accept; max_connections when none is.
+std::size_t longest_silent(std::uint64_t before) {
     std::size_t found = max_connections;
     for (std::size_t i = 0; i < connection_count; ++i)
-        if (connections[i].state == stage::waiting &&
-            (found == max_connections || connections[i].deadline_ms < connections[found].deadline_ms))
+        if (connections[i].state == stage::waiting && connections[i].order < before &&
+            (found == max_connections || connections[i].order < connections[found].order))
             found = i;
     return found;
 }
 
-bool can_take_more() {
-    return connection_count < max_connections || longest_silent() != max_connections;
+bool can_take_more(std::uint64_t before) {
+    return connection_count < max_connections || longest_silent(before) != max_connections;
 }
 
 // Takes every connection waiting in the backlog. With the pool full, each
 // newcomer takes the slot of the connection that has been silent longest,
-// so a crowd of silent clients cannot keep a real request out.
+// so a crowd of silent clients cannot keep a real request out. One taken in
+// this round is never given up in it: it has not yet had a poll to show
+// that its request is there.
 void take_new_connections(socket_t listener, long long now) {
-    while (can_take_more()) {
+    const std::uint64_t round_start = accepted_total;
+    while (can_take_more(round_start)) {
         socket_t s = net_accept(listener);
         if (s == no_socket) {
             if (!net_would_block()) pause_ms(accept_retry_pause_ms);
@@ -131,7 +138,7 @@ void take_new_connections(socket_t listener, long long now) {
         }
         std::size_t slot = connection_count;
         if (slot == max_connections) {
-            slot = longest_silent();
+            slot = longest_silent(round_start);
             net_close(connections[slot].sock);
         } else {
             ++connection_count;
@@ -139,6 +146,7 @@ void take_new_connections(socket_t listener, long long now) {
         connection& c = connections[slot];
         c.sock = s;
         c.state = stage::waiting;
+        c.order = accepted_total++;
         c.deadline_ms = now + first_bytes_timeout_ms;
     }
 }
@@ -192,7 +200,7 @@ void serve_forever(socket_t listener) {
             entries[i].events = connections[i].state == stage::sending ? POLLOUT : POLLIN;
         }
         // With every slot busy and none silent, newcomers wait in the backlog.
-        const bool accepting = can_take_more();
+        const bool accepting = can_take_more(accepted_total);
         if (accepting) {
             entries[watched] = {};
             entries[watched].fd = listener;
