@@ -3,7 +3,8 @@
 const ON_MAC = /mac/i.test(navigator.userAgentData?.platform ?? navigator.platform);
 
 // key: the event's key, letters in lower case; command: Ctrl, or ⌘ on macOS;
-// repeats: whether holding the key down goes on acting.
+// shift: with command, Shift held too; repeats: whether holding the key
+// down goes on acting.
 const SHORTCUTS = [
   { key: ' ', shown: 'Space', does: 'Play / pause', run: togglePlay },
   { key: 'k', shown: 'K', does: 'Play / pause', run: togglePlay },
@@ -16,7 +17,10 @@ const SHORTCUTS = [
   { key: 'r', shown: 'R', does: 'Slow replay from 10 s back', run: () => pressPanelButton(0) },
   { key: 'f', shown: 'F', does: 'Full screen', run: showStageFullscreen },
   { key: 'c', shown: 'C', does: 'Clear drawing', run: () => pressPanelButton(2) },
-  { key: 'z', command: true, shown: ON_MAC ? '⌘Z' : 'Ctrl+Z', does: 'Take back the last stroke', run: undoStroke, repeats: true },
+  { key: 'z', command: true, shown: ON_MAC ? '⌘Z' : 'Ctrl+Z', does: 'Undo', run: undoStep, repeats: true },
+  { key: 'z', command: true, shift: true, shown: ON_MAC ? '⌘⇧Z' : 'Ctrl+Shift+Z', does: 'Redo', run: redoStep, repeats: true },
+  // ⌘Y means something else to browsers on macOS.
+  ...(ON_MAC ? [] : [{ key: 'y', command: true, shown: 'Ctrl+Y', does: 'Redo', run: redoStep, repeats: true }]),
   { key: 's', shown: 'S', does: 'Save a snapshot of the picture with the drawing', run: saveSnapshot },
   { key: '?', shown: '?', does: 'Show or hide this list', run: toggleShortcutList },
   { key: 'Escape', shown: 'Esc', does: 'Hide this list', run: () => showShortcutList(false) }
@@ -78,7 +82,7 @@ function findShortcut(event) {
   const command = ON_MAC ? event.metaKey : event.ctrlKey;
   const other = ON_MAC ? event.ctrlKey : event.metaKey;
   return SHORTCUTS.find((shortcut) => shortcut.key === key
-    && (shortcut.command ? command && !event.shiftKey : !command)
+    && (shortcut.command ? command && event.shiftKey === Boolean(shortcut.shift) : !command)
     && !other && !event.altKey);
 }
 

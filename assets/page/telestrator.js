@@ -60,7 +60,7 @@ canvas.addEventListener('pointermove', (event) => {
   }
   // Kept from its first movement on: a press alone draws nothing to take back.
   if (stroke.length === 1) {
-    strokes.push(stroke);
+    keepStroke(stroke);
   }
   const point = surfacePoint(event);
   stroke.push(point);
@@ -70,18 +70,31 @@ canvas.addEventListener('pointerup', endStroke);
 canvas.addEventListener('pointercancel', endStroke);
 canvas.addEventListener('pointerleave', endStroke);
 
-function clearDrawing() {
-  strokes.length = 0;
-  pen.clearRect(0, 0, SURFACE_WIDTH, SURFACE_HEIGHT);
-  // Otherwise the next movement would stroke the old path again.
-  pen.beginPath();
-  endStroke();
-}
-
-function undoStroke() {
-  strokes.pop();
+// Draws the kept strokes anew, for a change that is not a stroke's own end.
+function redrawStrokes() {
   endStroke();
   pen.clearRect(0, 0, SURFACE_WIDTH, SURFACE_HEIGHT);
   drawStrokes(pen);
+  // Otherwise the next movement would stroke the old path again.
   pen.beginPath();
+}
+
+function setStrokes(kept) {
+  strokes.splice(0, strokes.length, ...kept);
+  redrawStrokes();
+}
+
+function keepStroke(points) {
+  strokes.push(points);
+  const before = strokes.slice(0, -1);
+  const after = strokes.slice();
+  recordStep({ undo: () => setStrokes(before), redo: () => setStrokes(after) });
+}
+
+function clearDrawing() {
+  const before = strokes.slice();
+  setStrokes([]);
+  if (before.length) {
+    recordStep({ undo: () => setStrokes(before), redo: () => setStrokes([]) });
+  }
 }

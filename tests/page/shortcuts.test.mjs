@@ -148,7 +148,7 @@ test('f shows the stage full screen', async (t) => {
   await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
 });
 
-test('Ctrl+Z takes back the last stroke only; c clears the drawing and what undo could take back', async (t) => {
+test('Ctrl+Z takes back the last stroke only, c clears the drawing as one more step, and redo goes forward again', async (t) => {
   const { page } = await suite.open(t);
   const pictures = [await surfaceDigest(page)];
   // Each stroke crosses the one before, so a wrong redraw would show.
@@ -166,11 +166,20 @@ test('Ctrl+Z takes back the last stroke only; c clears the drawing and what undo
   assert.equal(await surfaceDigest(page), pictures[2]);
   await page.keyboard.press('ControlOrMeta+z');
   assert.equal(await surfaceDigest(page), pictures[1]);
+  await page.keyboard.press('ControlOrMeta+Shift+z');
+  assert.equal(await surfaceDigest(page), pictures[2]);
+  await page.keyboard.press('ControlOrMeta+z');
   await drawStroke(page, STROKES[2]);
+  const redrawn = await surfaceDigest(page);
+  // A new stroke ends what could be redone.
+  await page.keyboard.press('ControlOrMeta+Shift+z');
+  assert.equal(await surfaceDigest(page), redrawn);
   await page.keyboard.press('c');
   assert.equal(await noteText(page), 'Clear drawing — active');
   assert.equal(await surfaceDigest(page), pictures[0]);
   await page.keyboard.press('ControlOrMeta+z');
+  assert.equal(await surfaceDigest(page), redrawn);
+  await page.keyboard.press('Control+y');
   assert.equal(await surfaceDigest(page), pictures[0]);
 });
 
@@ -184,7 +193,7 @@ test('the shortcut list is hidden until ? and goes with ? or Escape, leaving the
   await page.keyboard.press('?');
   assert.equal(await list.isVisible(), true);
   const text = await list.textContent();
-  for (const words of ['Keyboard shortcuts', 'Space', 'Play / pause', 'Ctrl+Z', 'Take back the last stroke']) {
+  for (const words of ['Keyboard shortcuts', 'Space', 'Play / pause', 'Ctrl+Z', 'Undo', 'Ctrl+Shift+Z', 'Redo']) {
     assert.ok(text.includes(words), words);
   }
   await page.keyboard.press('?');

@@ -1,0 +1,53 @@
+# Turns CHANGELOG.md into a Debian changelog, compressed the way Debian wants
+# it. Each "## VERSION (YYYY-MM-DD)" section becomes one entry and each
+# "- " item one change, its indented lines carried on.
+# Run with -DINPUT=CHANGELOG.md -DOUTPUT=changelog.gz -DPACKAGE=name -DMAINTAINER="Name <address>".
+file(READ ${INPUT} content)
+string(REPLACE ";" "\\;" content "${content}")
+string(REPLACE "\n" ";" lines "${content}")
+
+# RFC 2822 wants the weekday; this is Sakamoto's rule for the Gregorian calendar.
+function(rfc2822_date year month day out)
+  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR index "${month} - 1")
+  list(GET offsets ${index} offset)
+  set(y ${year})
+  if(month LESS 3)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET weekdays ${weekday} weekday_name)
+  list(GET months ${index} month_name)
+  set(${out} "${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
+set(text "")
+set(trailer "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^## ([^ ]+) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
+    set(version ${CMAKE_MATCH_1})
+    math(EXPR year "${CMAKE_MATCH_2}")
+    math(EXPR month "${CMAKE_MATCH_3}")
+    math(EXPR day "${CMAKE_MATCH_4}")
+    rfc2822_date(${year} ${month} ${day} date)
+    string(APPEND text "${trailer}${PACKAGE} (${version}) unstable; urgency=medium\n\n")
+    set(trailer "\n -- ${MAINTAINER}  ${date}\n\n")
+  elseif(line MATCHES "^## ")
+    message(FATAL_ERROR "${INPUT}: a release heading reads \"## VERSION (YYYY-MM-DD)\", not \"${line}\"")
+  elseif(version AND line MATCHES "^- (.*)")
+    string(APPEND text "  * ${CMAKE_MATCH_1}\n")
+  elseif(version AND line MATCHES "^  +(.*)")
+    string(APPEND text "    ${CMAKE_MATCH_1}\n")
+  endif()
+endforeach()
+if(NOT version)
+  message(FATAL_ERROR "${INPUT} names no release")
+endif()
+string(APPEND text "${trailer}")
+
+file(WRITE ${OUTPUT}.txt "${text}")
+# -n leaves out the name and time, so the same changelog gives the same bytes.
+execute_process(COMMAND gzip -9nc ${OUTPUT}.txt OUTPUT_FILE ${OUTPUT} COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE ${OUTPUT}.txt)
