@@ -130,13 +130,14 @@ test('a request sent 100 ms after connecting, while readers stall, is answered',
 // reconnecting just before its first-bytes bound, as a misbehaving tool would.
 test('a request gets in while a silent crowd larger than the pool holds every slot',
   { timeout: 60000 }, async () => {
-    let running = true;
+    const stop = new AbortController();
     const members = [];
     const member = async () => {
-      while (running) {
+      while (!stop.signal.aborted) {
         const peer = silentConnection(server.port);
         members.push(peer);
-        await Promise.race([peer.closed, sleep(receiveBoundMs - 500)]);
+        // Every 4.5 s, whether or not the server has closed it meanwhile.
+        await sleep(receiveBoundMs - 500, null, { signal: stop.signal }).catch(() => {});
         peer.socket.destroy();
       }
     };
@@ -151,7 +152,7 @@ test('a request gets in while a silent crowd larger than the pool holds every sl
         assert.ok(Date.now() - started < 2000, `answered after ${Date.now() - started} ms`);
       }
     } finally {
-      running = false;
+      stop.abort();
       for (const m of members) m.socket.destroy();
       await Promise.all(crowd);
     }
