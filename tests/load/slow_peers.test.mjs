@@ -83,48 +83,35 @@ for (const [name, request, expected] of nonReaders) {
 }
 
 // Stalled readers once held the loop for the whole send bound each, one after
-// another: 20 of them kept a page request waiting 100 s.
-test('20 stalled readers of the PNG hold up nobody, and each gets all of it once it reads on',
-  { skip: socatMissing, timeout: 60000 }, async () => {
-    const stalled = Array.from({ length: 20 }, () => stalledReader(server.port, pngRequest));
-    try {
-      await Promise.all(stalled.map((s) => s.connected));
-      const started = Date.now();
-      const got = await fetchRaw(server.port, pageRequest, { timeout: 20000 });
-      assert.equal(mismatch(got, pageResponse), null);
-      assert.ok(Date.now() - started < 2000, `page answered after ${Date.now() - started} ms`);
-      // Slow but steady readers keep their responses.
-      await Promise.all(stalled.map((s) => s.started));
-      for (const s of stalled) s.resume();
-      for (const [i, received] of (await Promise.all(stalled.map((s) => s.closed))).entries())
-        assert.equal(mismatch({ bytes: received }, pngResponse), null, `stalled reader ${i}`);
-    } finally {
-      for (const s of stalled) s.stop();
-    }
-    await assertStillServing(server);
-  });
+// another: 20 of them kept a page request waiting 100 s. And a request sent
+// 100 ms after its connect, during such a stall, was reset: its first-bytes
+// bound ran out while the loop was busy with others.
+const stalls = [
+  ['a page request while 20 readers of the PNG stall', 20, 0],
+  ['a request sent 100 ms after connecting while 4 readers of the PNG stall', 4, 100],
+];
 
-// The first-bytes bound is the client's own: time the server spends on
-// others does not count against it.
-test('a request sent 100 ms after connecting, while readers stall, is answered',
-  { skip: socatMissing, timeout: 60000 }, async () => {
-    const stalled = Array.from({ length: 4 }, () => stalledReader(server.port, pngRequest));
-    try {
-      await Promise.all(stalled.map((s) => s.connected));
-      const started = Date.now();
-      const got = await exchange(server.port, [pageRequest], { delayMs: 100 });
-      assert.equal(mismatch(got, pageResponse), null);
-      assert.ok(Date.now() - started < 2000, `answered after ${Date.now() - started} ms`);
-      // Whether or not the server has given up on them by now, what they
-      // get is their response or the start of it, never anything else.
-      for (const s of stalled) s.resume();
-      for (const received of await Promise.all(stalled.map((s) => s.closed)))
-        assert.ok(pngResponse.subarray(0, received.length).equals(received));
-    } finally {
-      for (const s of stalled) s.stop();
-    }
-    await assertStillServing(server);
-  });
+for (const [name, readers, delayMs] of stalls) {
+  test(`${name} is answered at once, and each reader gets all of the PNG once it reads on`,
+    { skip: socatMissing, timeout: 60000 }, async () => {
+      const stalled = Array.from({ length: readers }, () => stalledReader(server.port, pngRequest));
+      try {
+        await Promise.all(stalled.map((s) => s.connected));
+        const started = Date.now();
+        const got = await exchange(server.port, [pageRequest], { delayMs, timeout: 20000 });
+        assert.equal(mismatch(got, pageResponse), null);
+        assert.ok(Date.now() - started < 2000, `answered after ${Date.now() - started} ms`);
+        // Slow but steady readers keep their responses.
+        await Promise.all(stalled.map((s) => s.started));
+        for (const s of stalled) s.resume();
+        for (const [i, received] of (await Promise.all(stalled.map((s) => s.closed))).entries())
+          assert.equal(mismatch({ bytes: received }, pngResponse), null, `stalled reader ${i}`);
+      } finally {
+        for (const s of stalled) s.stop();
+      }
+      await assertStillServing(server);
+    });
+}
 
 // More silent clients than the server keeps connections for, each
 // reconnecting just before its first-bytes bound, as a misbehaving tool would.
