@@ -58,13 +58,17 @@ export function pauseAt(page, seconds) {
 }
 
 // Does act(page) (a click, a key) and gives the time where the seek it causes lands.
+// The listener is in place before act begins: a seek that lands at once is
+// not missed on a busy machine.
 export async function seekBy(page, act) {
-  const landed = page.evaluate(() => new Promise((resolve) => {
+  await page.evaluate(() => {
     const video = document.querySelector('#v');
-    video.addEventListener('seeked', () => resolve(video.currentTime), { once: true });
-  }));
+    window.testSeekLanded = new Promise((resolve) => {
+      video.addEventListener('seeked', () => resolve(video.currentTime), { once: true });
+    });
+  });
   await act(page);
-  return landed;
+  return page.evaluate(() => window.testSeekLanded);
 }
 
 // Presses key (Playwright's names: ' ', 'k', 'ArrowLeft', 'ControlOrMeta+z')

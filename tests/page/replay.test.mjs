@@ -64,6 +64,10 @@ const CLEAR = [0, 0, 0, 0];
 
 test('a stroke lies under the pointer on the stage as laid out, and ends on release', async (t) => {
   const { page } = await suite.open(t);
+  // Drawings show for a while from their moment: on a paused clip, a busy
+  // machine's slow test cannot outlast that.
+  await videoReady(page);
+  await pauseAt(page, 5);
   const box = await surfaceBox(page);
   const stage = await page.locator('#stage').boundingBox();
   assert.deepEqual([box.width, box.height], [stage.width, stage.height]);
