@@ -182,12 +182,15 @@ for (const name of Object.keys(assets)) {
   }
 }
 lines.push('');
-const assetBytes = fs.statSync(assets.page.file).size + fs.statSync(assets.png.file).size;
+const skinFolder = path.join(root, 'assets/skins');
+const skinFiles = fs.readdirSync(skinFolder).map((name) => path.join(skinFolder, name));
+const skinBytes = skinFiles.reduce((sum, file) => sum + fs.statSync(file).size, 0);
+const assetBytes = fs.statSync(assets.page.file).size + fs.statSync(assets.png.file).size + skinBytes;
 lines.push(`| measure | value |`);
 lines.push('|---|---|');
 lines.push(`| start to first byte (median of ${starts}) | ${fmtUs(firstByteUs)} |`);
 lines.push(`| launcher peak RSS during the load (VmHWM) | ${(peakKb / 1024).toFixed(2)} MB |`);
-lines.push(`| assets (page + PNG) | ${assetBytes} bytes |`);
+lines.push(`| assets (page + PNG + ${skinFiles.length} skin pictures of ${skinBytes} bytes) | ${assetBytes} bytes |`);
 // The Windows build embeds its icon besides the assets.
 const iconBytes = fs.statSync(path.join(root, 'packaging/windows/orbalix-sports.ico')).size;
 lines.push(`| Windows icon | ${iconBytes} bytes |`);
@@ -196,7 +199,7 @@ for (const [exe, embedded, what] of [['build/native/orbalix-sports', assetBytes,
   const file = path.join(root, exe);
   if (!fs.existsSync(file)) continue;
   const { size, mtimeMs } = fs.statSync(file);
-  const stale = [assets.page.file, assets.png.file].some((a) => fs.statSync(a).mtimeMs > mtimeMs);
+  const stale = [assets.page.file, assets.png.file, ...skinFiles].some((a) => fs.statSync(a).mtimeMs > mtimeMs);
   lines.push(`| ${exe} | ${size} bytes, ${ratio(size, embedded)} × ${what}${stale ? ' (built before the assets changed)' : ''} |`);
 }
 lines.push('');

@@ -1,11 +1,9 @@
 # Turns one asset file into a C++ source defining NAME (the bytes) and
 # NAME_SIZE (their count, taken from the file).
 # Usage: cmake -DINPUT=file -DOUTPUT=file.cpp -DNAME=SYMBOL -P embed_asset.cmake
-file(READ "${INPUT}" hex HEX)
+include(${CMAKE_CURRENT_LIST_DIR}/asset_bytes.cmake)
+asset_bytes("${INPUT}" bytes)
 file(SIZE "${INPUT}" size)
-string(REGEX REPLACE "(..)" "0x\\1," bytes "${hex}")
-# 32 bytes a line keeps the generated file readable by editors and compilers.
-string(REGEX REPLACE "((0x..,){32})" "\\1\n" bytes "${bytes}")
 file(WRITE "${OUTPUT}.tmp"
 "// Generated from ${INPUT}; do not edit.\n"
 "#include \"asset_store.h\"\n\n"

@@ -151,9 +151,32 @@ int wait_limit_ms(long long now) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char skin_prefix[] = "/skins/";
+constexpr const char skin_suffix[] = ".jpg";
+
+// The skin picture that the request line's path names exactly as
+// "/skins/KEY.jpg", or null: any query, other case or other path is not one.
+const skin_picture* requested_skin(const char* request) {
+    const std::size_t method = std::strcspn(request, " \r\n");
+    if (request[method] != ' ') return nullptr;
+    const char* path = request + method + 1;
+    const std::size_t length = std::strcspn(path, " \r\n");
+    const std::size_t prefix = sizeof skin_prefix - 1;
+    const std::size_t suffix = sizeof skin_suffix - 1;
+    if (length <= prefix + suffix || std::strncmp(path, skin_prefix, prefix) != 0 ||
+        std::strncmp(path + length - suffix, skin_suffix, suffix) != 0)
+        return nullptr;
+    return find_skin_picture(path + prefix, length - prefix - suffix);
+}
+
+}  // namespace
+
 asset select_asset(const char* request) {
     if (std::strstr(request, marker) != nullptr)
         return {"image/png", SCREENSHOT_PNG, SCREENSHOT_PNG_SIZE};
+    if (const skin_picture* skin = requested_skin(request)) return {skin->content_type, skin->bytes, skin->size};
     return {"text/html; charset=utf-8", INDEX_HTML, INDEX_HTML_SIZE};
 }
 

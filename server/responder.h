@@ -1,5 +1,5 @@
-// The loopback responder: every request gets the page, or the capture when
-// its first bytes name "screenshot.png".
+// The loopback responder: every request gets the page, the capture when its
+// first bytes name "screenshot.png", or a skin picture when its path is one.
 #pragma once
 
 #include <cstddef>

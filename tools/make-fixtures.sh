@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the small media the page tests serve in place of outside clips and
-# pictures. Run once; the results are committed, so the tests need no ffmpeg.
+# Makes the small media the page tests serve in place of outside clips.
+# Run once; the results are committed, so the tests need no ffmpeg.
 set -euo pipefail
 cd "$(dirname "$0")/../tests/fixtures"
 
@@ -13,6 +13,3 @@ ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=160x90:rate=25:d
 # reports an unbounded length.
 ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=160x90:rate=25:duration=10 \
   -c:v libvpx -b:v 16k -crf 40 -g 25 -an -f webm -live 1 - > live.webm
-
-# A plain skin picture.
-ffmpeg -hide_banner -loglevel error -y -f lavfi -i color=c=0xb5651d:size=64x64 -frames:v 1 skin.jpg

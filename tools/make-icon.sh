@@ -6,17 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-declare -A packages=([rsvg-convert]=librsvg2-bin [optipng]=optipng [icotool]=icoutils)
-missing=()
-for tool in "${!packages[@]}"; do
-  command -v "$tool" >/dev/null || missing+=("${packages[$tool]}")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
-fi
+bash tools/install-missing rsvg-convert=librsvg2-bin optipng=optipng icotool=icoutils
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

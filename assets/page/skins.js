@@ -37,6 +37,8 @@ function skinText(key) {
 function applySkin(key) {
   document.body.style.backgroundImage = key ? 'url("../skins/' + key + '.jpg")' : '';
   document.body.style.backgroundSize = 'cover';
+  // Lets the regions stand apart on their own colours with the picture around them.
+  document.body.classList.toggle('skinned', Boolean(key));
 }
 
 for (const key of SKINS) {

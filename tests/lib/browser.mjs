@@ -85,8 +85,8 @@ export function fulfillMedia(route, body, contentType) {
 }
 
 // Routes every request of the context: the launcher's own origin goes through
-// (skin pictures excepted, answered from a fixture), the known outside
-// addresses get fixtures, and anything else is aborted and noted.
+// (skin pictures noted on the way), the known outside addresses get fixtures,
+// and anything else is aborted and noted.
 // Gives the lists of requests seen, by kind.
 // pageHeaders are added to the launcher's answers for documents (a
 // Permissions-Policy, say).
@@ -95,10 +95,7 @@ export async function routeFixtures(context, origin, { pageHeaders = null } = {}
   await context.route('**/*', async (route) => {
     const url = new URL(route.request().url());
     if (url.origin === origin) {
-      if (url.pathname.startsWith('/skins/')) {
-        seen.skins.push(url.href);
-        return route.fulfill({ status: 200, contentType: 'image/jpeg', body: fixture('skin.jpg') });
-      }
+      if (url.pathname.startsWith('/skins/')) seen.skins.push(url.href);
       if (pageHeaders && route.request().resourceType() === 'document') {
         const response = await route.fetch();
         return route.fulfill({ response, headers: { ...response.headers(), ...pageHeaders } });

@@ -7,9 +7,16 @@ import { root, pageFile } from './launcher.mjs';
 export const page = fs.readFileSync(pageFile);
 export const png = fs.readFileSync(path.join(root, 'assets/screenshot.png'));
 
-// The exact response for one of the two assets.
-export function responseFor(body) {
-  const type = body === png ? 'image/png' : 'text/html; charset=utf-8';
+// The skin picture files by key, with the content type their kind stands for.
+const SKIN_TYPES = { '.svg': 'image/svg+xml', '.jpg': 'image/jpeg' };
+const skinFolder = path.join(root, 'assets/skins');
+export const skinPictures = new Map(fs.readdirSync(skinFolder).map((name) => {
+  const extension = path.extname(name);
+  return [path.basename(name, extension), { body: fs.readFileSync(path.join(skinFolder, name)), type: SKIN_TYPES[extension] }];
+}));
+
+// The exact response for the page or the capture, or for a body of the given type.
+export function responseFor(body, type = body === png ? 'image/png' : 'text/html; charset=utf-8') {
   const head = `HTTP/1.1 200 OK\r\nContent-Type: ${type}\r\nContent-Length: ${body.length}\r\nConnection: close\r\n\r\n`;
   return Buffer.concat([Buffer.from(head, 'latin1'), body]);
 }

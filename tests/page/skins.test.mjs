@@ -3,6 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite } from './suite.mjs';
+import { skinPictures } from '../lib/http.mjs';
 
 const suite = playerSuite();
 
@@ -25,6 +26,34 @@ async function until(condition, timeout = 5000) {
     if (Date.now() > end) throw new Error('timed out waiting for a request');
     await new Promise((resolve) => setTimeout(resolve, 20));
   }
+}
+
+// The body's background picture, decoded the way the browser shows it.
+function decodedBackground(page) {
+  return page.evaluate(async () => {
+    const url = /^url\("(.*)"\)$/.exec(getComputedStyle(document.body).backgroundImage)?.[1];
+    const image = new Image();
+    image.src = url;
+    await image.decode();
+    return { url, width: image.naturalWidth, height: image.naturalHeight };
+  });
+}
+
+// The size a picture file gives itself.
+function pictureSize(key) {
+  const text = skinPictures.get(key).body.toString('utf8');
+  const [, width, height] = /<svg [^>]*width="(\d+)" height="(\d+)"/.exec(text);
+  return { width: Number(width), height: Number(height) };
+}
+
+async function expectPicture(page, origin, key) {
+  assert.deepEqual(await decodedBackground(page), { url: `${origin}/skins/${key}.jpg`, ...pictureSize(key) });
+}
+
+// What the regions stand on: their own theme colours, whatever lies beneath.
+function regionColours(page) {
+  return page.evaluate(() => Object.fromEntries(['header', '#panel', '.bar', '#equnique', '#skinpicker']
+    .map((selector) => [selector, getComputedStyle(document.querySelector(selector)).backgroundColor])));
 }
 
 function skinChoice(page) {
@@ -76,6 +105,7 @@ for (const { query, skin, text } of QUERIES) {
       await until(() => seen.skins.length > 0);
       assert.deepEqual(seen.skins, [picture]);
       assert.deepEqual([shown.image, shown.size], [`url("${picture}")`, 'cover']);
+      await expectPicture(page, origin, skin);
     } else {
       assert.deepEqual(seen.skins, []);
       assert.equal(shown.image, 'none');
@@ -86,13 +116,20 @@ for (const { query, skin, text } of QUERIES) {
 
 test('picking a skin lays its picture over the page; picking "none" takes it away', async (t) => {
   const { page, seen, origin } = await suite.open(t, '');
+  const plain = await regionColours(page);
   const request = page.waitForRequest(`${origin}/skins/brick_floor.jpg`);
   await page.selectOption('#skin', 'brick_floor');
   await request;
   assert.deepEqual(await background(page), {
     image: `url("${origin}/skins/brick_floor.jpg")`, size: 'cover', colour: THEME_BACKGROUND,
   });
+  assert.deepEqual(seen.skins, [`${origin}/skins/brick_floor.jpg`]);
+  await expectPicture(page, origin, 'brick_floor');
+  const panel = 'rgb(22, 27, 34)';
+  assert.deepEqual(await regionColours(page), {
+    header: panel, '#panel': panel, '.bar': panel, '#equnique': THEME_BACKGROUND, '#skinpicker': THEME_BACKGROUND,
+  });
   await page.selectOption('#skin', '');
   assert.deepEqual(await background(page), { image: 'none', size: 'cover', colour: THEME_BACKGROUND });
-  assert.deepEqual(seen.skins, [`${origin}/skins/brick_floor.jpg`]);
+  assert.deepEqual(await regionColours(page), plain);
 });

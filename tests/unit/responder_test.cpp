@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "asset_store.h"
 #include "responder.h"
@@ -37,6 +40,81 @@ INSTANTIATE_TEST_SUITE_P(marker, select_asset_for, testing::Values(
     selection_case{"GET /Screenshot.PNG HTTP/1.1\r\n\r\n", false},
     selection_case{"GET /screenshot.pn HTTP/1.1\r\n\r\n", false},
     selection_case{"", false}));
+
+struct skin_case {
+    std::string request;
+    const char* key;  // null: the page
+};
+
+class select_skin_for : public testing::TestWithParam<skin_case> {};
+
+TEST_P(select_skin_for, request) {
+    asset chosen = select_asset(GetParam().request.c_str());
+    if (GetParam().key == nullptr) {
+        EXPECT_EQ(chosen.body, INDEX_HTML);
+        return;
+    }
+    const skin_picture* picture = find_skin_picture(GetParam().key, std::strlen(GetParam().key));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_STREQ(chosen.content_type, picture->content_type);
+    EXPECT_EQ(chosen.body, picture->bytes);
+    EXPECT_EQ(chosen.size, picture->size);
+}
+
+INSTANTIATE_TEST_SUITE_P(path, select_skin_for, testing::Values(
+    skin_case{"GET /skins/asphalt_01.jpg HTTP/1.1\r\nHost: x\r\n\r\n", "asphalt_01"},
+    skin_case{"GET /skins/anti_slip_concrete.jpg HTTP/1.1\r\n\r\n", "anti_slip_concrete"},
+    skin_case{"GET /skins/clay_roof_tiles_02.jpg HTTP/1.0\r\n\r\n", "clay_roof_tiles_02"},
+    skin_case{"HEAD /skins/brick_4.jpg HTTP/1.1\r\n\r\n", "brick_4"},
+    skin_case{"GET /skins/brick_4.jpg\r\n", "brick_4"},
+    skin_case{"GET /skins/no_such_skin.jpg HTTP/1.1\r\n\r\n", nullptr},
+    skin_case{"GET /skins/Asphalt_01.jpg HTTP/1.1\r\n\r\n", nullptr},
+    skin_case{"GET /skins/asphalt_01.JPG HTTP/1.1\r\n\r\n", nullptr},
+    skin_case{"GET /SKINS/asphalt_01.jpg HTTP/1.1\r\n\r\n", nullptr},
+    skin_case{"GET /skins/../skins/asphalt_01.jpg HTTP/1.1\r\n\r\n", nullptr},
+    skin_case{"GET /x/../skins/asphalt_01.jpg HTTP/1.1\r\n\r\n", nullptr},
+    skin_case{"GET /skins/asphalt_01.jpg?v=1 HTTP/1.1\r\n\r\n", nullptr},
+    skin_case{"GET /skins/asphalt_01.svg HTTP/1.1\r\n\r\n", nullptr},
+    skin_case{"GET /skins/.jpg HTTP/1.1\r\n\r\n", nullptr},
+    skin_case{"GET /skins/asphalt_01.jpg/ HTTP/1.1\r\n\r\n", nullptr},
+    skin_case{"GET //skins/asphalt_01.jpg HTTP/1.1\r\n\r\n", nullptr},
+    skin_case{"GET / HTTP/1.1\r\nReferer: http://h/skins/asphalt_01.jpg\r\n\r\n", nullptr},
+    skin_case{"GET\r\nX /skins/asphalt_01.jpg HTTP/1.1\r\n\r\n", nullptr},
+    skin_case{"/skins/asphalt_01.jpg", nullptr}));
+
+TEST(select_skin, the_marker_rule_comes_first) {
+    asset chosen = select_asset("GET /skins/asphalt_01.jpg HTTP/1.1\r\nReferer: http://h/screenshot.png\r\n\r\n");
+    EXPECT_EQ(chosen.body, SCREENSHOT_PNG);
+}
+
+// The page's SKINS list, read from the embedded page.
+std::vector<std::string> page_skin_keys() {
+    const std::string page(reinterpret_cast<const char*>(INDEX_HTML), INDEX_HTML_SIZE);
+    const std::size_t start = page.find("const SKINS = [");
+    const std::size_t end = page.find(']', start);
+    std::vector<std::string> keys;
+    if (start == std::string::npos || end == std::string::npos) return keys;
+    for (std::size_t open = page.find('\'', start); open < end; open = page.find('\'', open)) {
+        const std::size_t close = page.find('\'', open + 1);
+        keys.push_back(page.substr(open + 1, close - open - 1));
+        open = close + 1;
+    }
+    return keys;
+}
+
+TEST(skin_pictures, are_the_pages_skins_one_each) {
+    std::vector<std::string> page = page_skin_keys();
+    EXPECT_EQ(page.size(), 100u);
+    std::sort(page.begin(), page.end());
+    std::vector<std::string> held;
+    for (std::size_t i = 0; i < SKIN_PICTURE_COUNT; ++i) held.push_back(SKIN_PICTURES[i].key);
+    EXPECT_EQ(held, page);
+    for (std::size_t i = 0; i < SKIN_PICTURE_COUNT; ++i) {
+        const std::string start(reinterpret_cast<const char*>(SKIN_PICTURES[i].bytes), 5);
+        EXPECT_EQ(start, std::string(SKIN_PICTURES[i].content_type) == "image/svg+xml" ? "<svg " : "\xff\xd8\xff\xe0\x00")
+            << SKIN_PICTURES[i].key;
+    }
+}
 
 TEST(header, has_the_exact_form_and_length) {
     const unsigned char body[3] = {1, 2, 3};
