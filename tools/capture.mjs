@@ -13,7 +13,7 @@ const output = path.join(root, 'assets/screenshot.png');
 const clip = fs.readFileSync(path.join(root, 'tools/capture-clip.webm'));
 const moment = '00:01 / 00:05 · PLAYING';
 
-const server = await startServer(['--no-open', '--port', '0']);
+const server = await startServer();
 const browser = await launchBrowser();
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 1100 }, deviceScaleFactor: 1 });

@@ -4,8 +4,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { startServer, wrapper, exe } from '../lib/launcher.mjs';
-import { page, responseFor, get, silentConnection } from '../lib/http.mjs';
+import { startServer, wrapper } from '../lib/launcher.mjs';
+import { assertServes, backlogTaken, silentConnection } from '../lib/http.mjs';
+import { until } from '../lib/wait.mjs';
 
 const cpuSeconds = (pid) => {
   const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
@@ -14,18 +15,22 @@ const cpuSeconds = (pid) => {
 
 test('a failing accept pauses instead of spinning', { skip: wrapper ? 'needs a native process to limit' : false }, async () => {
   // Room for the standard streams, the listener and a handful of connections.
-  const server = await startServer(['--nofile=10', '--', exe, '--no-open', '--port', '0'],
-    { exe: 'prlimit', wrapper: '' });
+  const limit = 10;
+  const server = await startServer([], { wrapper: ['prlimit', `--nofile=${limit}`, '--'] });
   try {
-    const silent = Array.from({ length: 10 }, () => silentConnection(server.port));
+    const silent = Array.from({ length: limit }, () => silentConnection(server.port));
     await Promise.all(silent.map((s) => s.connected));
-    await sleep(300);
+    // Accept fails once no descriptor number below the limit is left.
+    const full = () => Array.from({ length: limit }, (_, fd) => fs.existsSync(`/proc/${server.child.pid}/fd/${fd}`))
+      .every(Boolean);
+    await until(full, 'use of every descriptor');
+    assert.equal(backlogTaken(server.port), false, 'connections are left waiting for accept');
     const before = cpuSeconds(server.child.pid);
     await sleep(1000);
     const used = cpuSeconds(server.child.pid) - before;
     assert.ok(used < 0.1, `the loop used ${used} s of CPU in 1 s while accept kept failing`);
     for (const s of silent) s.socket.destroy();
-    assert.ok((await get(server.port)).equals(responseFor(page)), 'served once descriptors are free again');
+    await assertServes(server.port);
   } finally {
     await server.stop();
   }

@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import net from 'node:net';
 import { startServer } from '../lib/launcher.mjs';
-import { page, png, responseFor, exchange, get, silentConnection } from '../lib/http.mjs';
+import { page, png, responseFor, exchange, mismatch, assertServes, silentConnection } from '../lib/http.mjs';
 
 let server;
 before(async () => { server = await startServer(); });
@@ -32,15 +32,13 @@ const requests = [
 
 for (const [name, parts, body] of requests) {
   test(`${name} gets ${body === png ? 'the PNG' : 'the page'}, byte-exact`, async () => {
-    const response = await exchange(server.port, parts, { pauseMs: 300 });
-    assert.ok(response.equals(responseFor(body)),
-      `got ${response.length} bytes: ${response.subarray(0, 120).toString('latin1')}`);
+    assert.equal(mismatch(await exchange(server.port, parts), responseFor(body)), null);
   });
 }
 
 test('a connection closed before sending anything gets nothing, and the loop goes on', async () => {
-  await new Promise((resolve) => net.connect(server.port, '127.0.0.1', function () { this.end(); this.on('close', resolve); }));
-  assert.ok((await get(server.port)).equals(responseFor(page)));
+  assert.equal(mismatch(await exchange(server.port, [''], { halfClose: true }), Buffer.alloc(0)), null);
+  await assertServes(server.port, page);
 });
 
 test('a peer that resets mid-response costs only its own response', async () => {
@@ -51,21 +49,18 @@ test('a peer that resets mid-response costs only its own response', async () => 
       socket.on('error', resolve);
     });
   }
-  assert.ok((await get(server.port, '/screenshot.png')).equals(responseFor(png)));
+  await assertServes(server.port, png);
 });
 
 test('two clients at once each get their own complete response', async () => {
-  const [a, b] = await Promise.all([get(server.port, '/'), get(server.port, '/screenshot.png')]);
-  assert.ok(a.equals(responseFor(page)));
-  assert.ok(b.equals(responseFor(png)));
+  await Promise.all([assertServes(server.port, page), assertServes(server.port, png)]);
 });
 
 test('a silent connection holds up nobody and is closed without a response', async () => {
   const silent = silentConnection(server.port);
-  await silent.connected;
-  assert.ok((await get(server.port)).equals(responseFor(page)), 'served while the silent one waits');
-  const started = Date.now();
-  const received = await silent.closed;
-  assert.equal(received.length, 0);
-  assert.ok(Date.now() - started < 10000, 'closed after the receive bound, not held open');
+  const opened = await silent.connected;
+  await assertServes(server.port, page);
+  const { bytes, at } = await silent.closed;
+  assert.equal(bytes.length, 0);
+  assert.ok(at - opened < 10000, 'closed after the receive bound, not held open');
 });

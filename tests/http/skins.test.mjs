@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { startServer } from '../lib/launcher.mjs';
-import { page, png, responseFor, exchange, get, skinPictures } from '../lib/http.mjs';
+import { page, png, responseFor, fetchRaw, get, mismatch, skinPictures } from '../lib/http.mjs';
 
 let server;
 before(async () => { server = await startServer(); });
@@ -22,8 +22,7 @@ test('each of the 100 skins the page lists is served at /skins/KEY.jpg with its 
   assert.deepEqual([...skinPictures.keys()].sort(), [...keys].sort(), 'one picture file per key');
   for (const key of keys) {
     const { body, type } = skinPictures.get(key);
-    const response = await get(server.port, `/skins/${key}.jpg`);
-    assert.ok(response.equals(responseFor(body, type)), `${key}: got ${response.subarray(0, 120).toString('latin1')}`);
+    assert.equal(mismatch(await get(server.port, `/skins/${key}.jpg`), responseFor(body, type)), null, key);
   }
 });
 
@@ -39,7 +38,6 @@ const OTHERS = [
 
 for (const [name, request, body] of OTHERS) {
   test(`${name} gets ${body === png ? 'the PNG' : 'the page'}`, async () => {
-    const response = await exchange(server.port, [request]);
-    assert.ok(response.equals(responseFor(body)), `got ${response.subarray(0, 120).toString('latin1')}`);
+    assert.equal(mismatch(await fetchRaw(server.port, request), responseFor(body)), null);
   });
 }

@@ -11,12 +11,16 @@ export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '
 export const exe = path.resolve(process.env.ORBALIX_EXE ?? path.join(root, 'build/native/orbalix-sports'));
 // "wine" when the executable is the Windows build.
 export const wrapper = process.env.ORBALIX_WRAPPER || '';
+// The version the build gives the program, from the project's one definition.
+export const projectVersion = process.env.ORBALIX_VERSION;
 // The served page as the build inlined it from its sources.
 export const pageFile = path.resolve(process.env.ORBALIX_PAGE ?? path.join(root, 'build/native/index.html'));
 
-// Another build (an unpacked release, say) can be named with options.exe and options.wrapper.
+// Another build (an unpacked release, say) can be named with options.exe, and
+// options.wrapper may be a command with its arguments (prlimit, say).
 function command(args, { exe: file = exe, wrapper: runner = wrapper } = {}) {
-  return runner ? [runner, [file, ...args]] : [file, args];
+  const prefix = [runner].flat().filter(Boolean);
+  return prefix.length > 0 ? [prefix[0], [...prefix.slice(1), file, ...args]] : [file, args];
 }
 
 // Windows ends console lines with CR LF; tests compare lines.
@@ -24,19 +28,19 @@ export function lines(text) {
   return text.replace(/\r\n/g, '\n');
 }
 
-// Runs the launcher to its end and gives its exit code and output. The
-// output goes through files, not pipes: under Wine a wineserver started by
-// the program inherits its pipes and holds them long after it has ended.
-export function run(args, { env = {}, cwd, timeout = 20000, ...build } = {}) {
+// Starts the launcher; `ended` gives its exit code and output once it ends.
+// The output goes through files, not pipes: under Wine a wineserver started
+// by the program inherits its pipes and holds them long after it has ended.
+export function start(args, { env = {}, cwd, timeout = 20000, ...build } = {}) {
   const [file, argv] = command(args, build);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orbalix-run-'));
   const out = path.join(dir, 'stdout');
   const err = path.join(dir, 'stderr');
   const stdio = ['ignore', fs.openSync(out, 'w'), fs.openSync(err, 'w')];
-  return new Promise((resolve, reject) => {
-    const child = spawn(file, argv, { env: { ...process.env, ...env }, cwd, stdio });
-    fs.closeSync(stdio[1]);
-    fs.closeSync(stdio[2]);
+  const child = spawn(file, argv, { env: { ...process.env, ...env }, cwd, stdio });
+  fs.closeSync(stdio[1]);
+  fs.closeSync(stdio[2]);
+  const ended = new Promise((resolve, reject) => {
     const timer = setTimeout(() => child.kill('SIGKILL'), timeout);
     child.on('error', reject);
     child.on('exit', (code, signal) => {
@@ -46,22 +50,35 @@ export function run(args, { env = {}, cwd, timeout = 20000, ...build } = {}) {
       resolve(result);
     });
   });
+  return { child, ended };
 }
 
-// Starts a serving launcher and waits for its banner. The default asks the
-// system for a free port and opens no browser.
-export function startServer(args = ['--no-open', '--port', '0'], { env = {}, timeout = 20000, ...build } = {}) {
-  const [file, argv] = command(args, build);
+// Runs the launcher to its end and gives its exit code, signal and output.
+export const run = (args, options) => start(args, options).ended;
+
+// How a launcher ends on Ctrl-C: natively by the signal itself; under Wine
+// the console's Ctrl-C ends the process as ExitProcess does.
+export const endedByCtrlC = (end) => (wrapper ? end.signal === null : end.code === null && end.signal === 'SIGINT');
+
+// How long a launcher may take to end after Ctrl-C before it is killed.
+const stopBoundMs = 5000;
+
+// Starts a serving launcher with `--no-open --port 0` (open: true leaves out
+// --no-open) and then args, and waits for its banner; the port is the one the
+// banner names. stop() presses Ctrl-C (SIGINT; Wine makes it the console's
+// Ctrl-C) and kills a launcher that has not ended within the bound.
+export function startServer(args = [], { open = false, env = {}, timeout = 20000, ...build } = {}) {
+  const [file, argv] = command([...(open ? [] : ['--no-open']), '--port', '0', ...args], build);
   const child = spawn(file, argv, { env: { ...process.env, ...env } });
   let stdout = '';
   let stderr = '';
   const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
-  // Ctrl-C is the way out; a process that ignores it is killed.
   const stop = async () => {
-    if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
-    const killer = setTimeout(() => child.kill('SIGKILL'), 3000);
-    await exited;
+    if (child.exitCode === null && child.signalCode === null) child.kill('SIGINT');
+    const killer = setTimeout(() => child.kill('SIGKILL'), stopBoundMs);
+    const end = await exited;
     clearTimeout(killer);
+    return end;
   };
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => {
@@ -85,11 +102,11 @@ export function startServer(args = ['--no-open', '--port', '0'], { env = {}, tim
   });
 }
 
-// A port the system just handed out and took back is free for a moment.
-export async function freePort() {
-  const probe = net.createServer();
-  await new Promise((resolve) => probe.listen(0, '127.0.0.1', resolve));
-  const { port } = probe.address();
-  await new Promise((resolve) => probe.close(resolve));
-  return port;
+// True when a listener can be opened on port right now.
+export function portIsFree(port) {
+  return new Promise((resolve) => {
+    const probe = net.createServer();
+    probe.once('error', () => resolve(false));
+    probe.listen(port, '127.0.0.1', () => probe.close(() => resolve(true)));
+  });
 }

@@ -6,12 +6,13 @@ import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
 import net from 'node:net';
 import {
-  launch, fetchRaw, mismatch, assertStillServing, assertHealthy,
+  fetchRaw, mismatch, assertStillServing, assertHealthy,
   pageRequest, pageResponse, pngRequest,
-} from './wire.mjs';
+} from '../lib/http.mjs';
+import { startServer } from '../lib/launcher.mjs';
 
 let server;
-before(async () => { server = await launch(); });
+before(async () => { server = await startServer(); });
 after(async () => { await server.stop(); });
 
 // Opens a connection and lets act(socket, event) drive it; settles when the

@@ -4,12 +4,13 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  launch, fetchRaw, mismatch, assertStillServing, assertHealthy,
+  fetchRaw, mismatch, assertStillServing, assertHealthy,
   pageRequest, pageResponse, pngRequest, pngResponse,
-} from './wire.mjs';
+} from '../lib/http.mjs';
+import { startServer } from '../lib/launcher.mjs';
 
 let server;
-before(async () => { server = await launch(); });
+before(async () => { server = await startServer(); });
 after(async () => { await server.stop(); });
 
 // Every tenth request asks for the PNG, so both bodies go through the loop.

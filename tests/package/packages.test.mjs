@@ -8,19 +8,20 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { root, run, startServer } from '../lib/launcher.mjs';
-import { page, responseFor, get } from '../lib/http.mjs';
+import { root, run, startServer, projectVersion as v } from '../lib/launcher.mjs';
+import { assertServes } from '../lib/http.mjs';
 
 const dist = process.env.ORBALIX_DIST ?? path.join(root, 'dist');
-const version = 'sports 1.0.0 (ORBALIX player-019, 19/20)\n';
+// The built program says its version; the packages must hold that one.
+const version = (await run(['--version'])).stdout;
 const wine = process.env.ORBALIX_WINE;
 const unpacked = () => fs.mkdtempSync(path.join(os.tmpdir(), 'orbalix-package-'));
 
 async function startsAndServes(build) {
   assert.equal((await run(['--version'], build)).stdout, version);
-  const server = await startServer(['--no-open', '--port', '0'], build);
+  const server = await startServer([], build);
   try {
-    assert.ok((await get(server.port)).equals(responseFor(page)));
+    await assertServes(server.port);
   } finally {
     await server.stop();
   }
@@ -29,8 +30,8 @@ async function startsAndServes(build) {
 test('SHA256SUMS lists every package with its hash', () => {
   const sums = fs.readFileSync(path.join(dist, 'SHA256SUMS'), 'utf8').trim().split('\n');
   const listed = sums.map((line) => line.split(/\s+\*?/)[1]).sort();
-  assert.deepEqual(listed, ['orbalix-sports-1.0.0-linux-x86_64.tar.gz', 'orbalix-sports-1.0.0-windows-x64.zip',
-    'orbalix-sports_1.0.0_amd64.deb']);
+  assert.deepEqual(listed, [`orbalix-sports-${v}-linux-x86_64.tar.gz`, `orbalix-sports-${v}-windows-x64.zip`,
+    `orbalix-sports_${v}_amd64.deb`]);
   for (const line of sums) {
     const [hash, name] = line.split(/\s+\*?/);
     assert.equal(crypto.createHash('sha256').update(fs.readFileSync(path.join(dist, name))).digest('hex'), hash, name);
@@ -39,8 +40,8 @@ test('SHA256SUMS lists every package with its hash', () => {
 
 test('the Windows ZIP holds the program, README and licence, and runs', { skip: !wine && 'needs Wine' }, async () => {
   const dir = unpacked();
-  execFileSync('unzip', ['-q', path.join(dist, 'orbalix-sports-1.0.0-windows-x64.zip'), '-d', dir]);
-  const folder = path.join(dir, 'orbalix-sports-1.0.0-windows-x64');
+  execFileSync('unzip', ['-q', path.join(dist, `orbalix-sports-${v}-windows-x64.zip`), '-d', dir]);
+  const folder = path.join(dir, `orbalix-sports-${v}-windows-x64`);
   assert.deepEqual(fs.readdirSync(folder).sort(), ['LICENSE', 'README.md', 'orbalix-sports.exe']);
   await startsAndServes({ exe: path.join(folder, 'orbalix-sports.exe'), wrapper: wine });
 });
@@ -63,8 +64,8 @@ function renderedManPage(file) {
 
 test('the Linux tarball installs under bin, share/doc and share/man, and runs', async () => {
   const dir = unpacked();
-  execFileSync('tar', ['-xzf', path.join(dist, 'orbalix-sports-1.0.0-linux-x86_64.tar.gz'), '-C', dir]);
-  const folder = path.join(dir, 'orbalix-sports-1.0.0-linux-x86_64');
+  execFileSync('tar', ['-xzf', path.join(dist, `orbalix-sports-${v}-linux-x86_64.tar.gz`), '-C', dir]);
+  const folder = path.join(dir, `orbalix-sports-${v}-linux-x86_64`);
   for (const file of ['share/doc/orbalix-sports/README.md', 'share/doc/orbalix-sports/LICENSE',
     'share/man/man1/orbalix-sports.1.gz'])
     assert.ok(fs.existsSync(path.join(folder, file)), file);
@@ -73,7 +74,7 @@ test('the Linux tarball installs under bin, share/doc and share/man, and runs', 
 
 test('the manual page renders, names every option --help names, and says how the program ends', async () => {
   const dir = unpacked();
-  execFileSync('dpkg-deb', ['-x', path.join(dist, 'orbalix-sports_1.0.0_amd64.deb'), dir]);
+  execFileSync('dpkg-deb', ['-x', path.join(dist, `orbalix-sports_${v}_amd64.deb`), dir]);
   const text = renderedManPage(path.join(dir, 'usr/share/man/man1/orbalix-sports.1.gz'));
   assert.match(text, /^NAME\n +orbalix-sports +- /m);
   for (const option of await optionsInHelp()) assert.ok(text.includes(option), option);
@@ -82,7 +83,7 @@ test('the manual page renders, names every option --help names, and says how the
 });
 
 test('the Debian changelog names the package\'s own version first', () => {
-  const deb = path.join(dist, 'orbalix-sports_1.0.0_amd64.deb');
+  const deb = path.join(dist, `orbalix-sports_${v}_amd64.deb`);
   const dir = unpacked();
   execFileSync('dpkg-deb', ['-x', deb, dir]);
   const changelog = path.join(dir, 'changelog');
@@ -92,13 +93,13 @@ test('the Debian changelog names the package\'s own version first', () => {
 });
 
 test('the .deb puts the program in /usr/bin with its docs, and runs', async () => {
-  const deb = path.join(dist, 'orbalix-sports_1.0.0_amd64.deb');
+  const deb = path.join(dist, `orbalix-sports_${v}_amd64.deb`);
   const contents = execFileSync('dpkg-deb', ['--contents', deb], { encoding: 'utf8' });
   for (const file of ['./usr/bin/orbalix-sports', './usr/share/doc/orbalix-sports/README.md',
     './usr/share/doc/orbalix-sports/LICENSE', './usr/share/doc/orbalix-sports/copyright',
     './usr/share/doc/orbalix-sports/changelog.gz', './usr/share/man/man1/orbalix-sports.1.gz'])
     assert.match(contents, new RegExp(` ${file.replace(/\./g, '\\.')}$`, 'm'));
-  assert.equal(execFileSync('dpkg-deb', ['--field', deb, 'Version'], { encoding: 'utf8' }).trim(), '1.0.0');
+  assert.equal(execFileSync('dpkg-deb', ['--field', deb, 'Version'], { encoding: 'utf8' }).trim(), v);
   const dir = unpacked();
   execFileSync('dpkg-deb', ['-x', deb, dir]);
   await startsAndServes({ exe: path.join(dir, 'usr/bin/orbalix-sports'), wrapper: '' });

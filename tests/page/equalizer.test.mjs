@@ -3,7 +3,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { DEMO_CLIP, SECOND_CLIP } from '../lib/browser.mjs';
-import { playerSuite, videoReady, pauseAt, videoState } from './suite.mjs';
+import { playerSuite } from './suite.mjs';
+import { videoReady, pauseAt, videoState } from '../lib/gestures.mjs';
 
 const suite = playerSuite();
 

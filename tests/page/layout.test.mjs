@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { pageFile } from '../lib/launcher.mjs';
 import { DEMO_CLIP } from '../lib/browser.mjs';
-import { playerSuite, videoReady } from './suite.mjs';
+import { playerSuite } from './suite.mjs';
+import { videoReady } from '../lib/gestures.mjs';
 
 const suite = playerSuite();
 

@@ -4,29 +4,13 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fixtures, EMBED_ENDPOINT, DEMO_CLIP } from '../lib/browser.mjs';
-import { playerSuite, videoReady, pauseAt, videoState, noteText } from './suite.mjs';
+import { playerSuite } from './suite.mjs';
+import { videoReady, playing, pauseAt, seekBy, videoState, clickOn, keyPress } from '../lib/gestures.mjs';
 
 const suite = playerSuite();
 const CLIP = path.join(fixtures, 'clip.webm');
 const OTHER_CLIP = path.join(fixtures, 'live.webm');
 const SOURCE_FAILED = 'This source could not be loaded or played.';
-
-// Clicks a control and gives the time at which the seek it causes lands.
-async function clickAndLand(page, selector) {
-  const landed = page.evaluate(() => new Promise((resolve) => {
-    const video = document.querySelector('#v');
-    video.addEventListener('seeked', () => resolve(video.currentTime), { once: true });
-  }));
-  await page.click(selector);
-  return landed;
-}
-
-function playing(page) {
-  return page.waitForFunction(() => {
-    const video = document.querySelector('#v');
-    return !video.paused && video.readyState >= 3;
-  });
-}
 
 async function loadAddress(page, text) {
   await page.fill('#url', text);
@@ -37,28 +21,39 @@ function stageContent(page) {
   return page.$$eval('#stage > *', (children) => children.map((child) => child.tagName.toLowerCase()));
 }
 
-test('Play/Pause stops the playing clip and starts it again', async (t) => {
-  const { page } = await suite.open(t);
-  await playing(page);
-  await page.click('#play');
-  assert.equal((await videoState(page)).paused, true);
-  await page.click('#play');
-  await playing(page);
+// A control on the bar and its keyboard shortcuts are one behaviour each.
+const PLAY_PAUSE = [clickOn('#play', 'Play/Pause'), keyPress(' '), keyPress('k')];
+
+test('Play/Pause, Space and k stop the playing clip and start it again', async (t) => {
+  for (const trigger of PLAY_PAUSE) {
+    await t.test(`by ${trigger.name}`, async (t) => {
+      const { page } = await suite.open(t);
+      await playing(page);
+      await trigger.act(page);
+      assert.equal((await videoState(page)).paused, true);
+      await trigger.act(page);
+      await playing(page);
+    });
+  }
 });
 
 const JUMPS = [
-  { from: 15, button: '#fwd', to: 25 },
-  { from: 15, button: '#back', to: 5 },
-  { from: 4, button: '#back', to: 0 },
-  { from: 35, button: '#fwd', to: 40 },
+  { from: 15, triggers: [clickOn('#fwd', '+10s'), keyPress('l')], to: 25 },
+  { from: 15, triggers: [clickOn('#back', '-10s'), keyPress('j')], to: 5 },
+  { from: 4, triggers: [clickOn('#back', '-10s'), keyPress('j')], to: 0 },
+  { from: 35, triggers: [clickOn('#fwd', '+10s'), keyPress('l')], to: 40 },
+  { from: 15, triggers: [keyPress('ArrowLeft', '←')], to: 10 },
+  { from: 15, triggers: [keyPress('ArrowRight', '→')], to: 20 },
 ];
 
-test('the 10-second jumps move within the clip', async (t) => {
+test('the 10-second jumps, by button or j and l, and the 5-second arrow keys move within the clip', async (t) => {
   const { page } = await suite.open(t);
   await videoReady(page);
-  for (const { from, button, to } of JUMPS) {
-    await pauseAt(page, from);
-    assert.equal(await clickAndLand(page, button), to, `${button} from ${from}`);
+  for (const { from, triggers, to } of JUMPS) {
+    for (const trigger of triggers) {
+      await pauseAt(page, from);
+      assert.equal(await seekBy(page, trigger.act), to, `${trigger.name} from ${from}`);
+    }
   }
 });
 
@@ -193,10 +188,14 @@ for (const { name, text } of FAILING) {
   });
 }
 
-test('Fullscreen shows the stage alone', async (t) => {
-  const { page } = await suite.open(t);
-  await page.click('#fs');
-  await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+test('Fullscreen and f show the stage alone', async (t) => {
+  for (const trigger of [clickOn('#fs', 'Fullscreen'), keyPress('f')]) {
+    await t.test(`by ${trigger.name}`, async (t) => {
+      const { page } = await suite.open(t);
+      await trigger.act(page);
+      await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+    });
+  }
 });
 
 test('a refused full-screen request says so in the note', async (t) => {

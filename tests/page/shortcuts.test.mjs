@@ -1,29 +1,16 @@
-// Keyboard shortcuts: what each key does, where keys are left to the field
-// that has focus, frame steps, taking back strokes and the list of shortcuts.
+// Keyboard shortcuts: where keys are left to the field that has focus, frame
+// steps, taking back strokes and the list of shortcuts. A key that does what
+// a button does is tested with that button.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { playerSuite, videoReady, pauseAt, videoState, noteText } from './suite.mjs';
+import { playerSuite } from './suite.mjs';
+import {
+  videoReady, playing, pauseAt, seekBy, pressKey, drawStroke, videoState, noteText, surfaceDigest,
+} from '../lib/gestures.mjs';
 
 const suite = playerSuite();
 // tests/fixtures/clip.webm runs at 25 frames a second.
 const CLIP_FRAME = 1 / 25;
-
-function playing(page) {
-  return page.waitForFunction(() => {
-    const video = document.querySelector('#v');
-    return !video.paused && video.readyState >= 3;
-  });
-}
-
-// Presses a key and gives the time at which the seek it causes lands.
-async function pressAndLand(page, key) {
-  const landed = page.evaluate(() => new Promise((resolve) => {
-    const video = document.querySelector('#v');
-    video.addEventListener('seeked', () => resolve(video.currentTime), { once: true });
-  }));
-  await page.keyboard.press(key);
-  return landed;
-}
 
 // Resolves once the browser has shown two neighbouring frames of the clip,
 // from which the page learns the clip's frame length.
@@ -43,67 +30,18 @@ function neighbouringFrames(page) {
   }), CLIP_FRAME);
 }
 
-// A digest of the whole drawing surface, to tell pictures apart exactly.
-function surfaceDigest(page) {
-  return page.evaluate(async () => {
-    const canvas = document.querySelector('#stage canvas');
-    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', data));
-    return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
-  });
-}
-
-// Draws through the given points, fractions of the stage's box.
-async function drawStroke(page, points) {
-  const box = await page.locator('#stage canvas').boundingBox();
-  const at = ([fx, fy]) => [box.x + fx * box.width, box.y + fy * box.height];
-  await page.mouse.move(...at(points[0]));
-  await page.mouse.down();
-  for (const point of points.slice(1)) {
-    await page.mouse.move(...at(point), { steps: 6 });
-  }
-  await page.mouse.up();
-}
-
-for (const key of [' ', 'k']) {
-  test(`${key === ' ' ? 'Space' : key} pauses the playing clip and starts it again`, async (t) => {
-    const { page } = await suite.open(t);
-    await playing(page);
-    await page.keyboard.press(key);
-    assert.equal((await videoState(page)).paused, true);
-    await page.keyboard.press(key);
-    await playing(page);
-  });
-}
-
 test('Space on a focused button does what the button does, once', async (t) => {
   const { page } = await suite.open(t);
   await playing(page);
   await page.focus('#play');
-  await page.keyboard.press(' ');
+  await pressKey(page, ' ');
   assert.equal((await videoState(page)).paused, true);
-  await page.keyboard.press(' ');
+  await pressKey(page, ' ');
   await playing(page);
   await page.locator('#panel .item', { hasText: 'Speed 0.25x' }).focus();
-  await page.keyboard.press(' ');
+  await pressKey(page, ' ');
   assert.equal(await noteText(page), 'Speed 0.25x — active');
   assert.deepEqual(await videoState(page).then(({ rate, paused }) => ({ rate, paused })), { rate: 0.25, paused: false });
-});
-
-const JUMPS = [
-  { key: 'j', to: 5 },
-  { key: 'l', to: 25 },
-  { key: 'ArrowLeft', to: 10 },
-  { key: 'ArrowRight', to: 20 },
-];
-
-test('j, l and the arrow keys jump 10 and 5 seconds from 15', async (t) => {
-  const { page } = await suite.open(t);
-  await videoReady(page);
-  for (const { key, to } of JUMPS) {
-    await pauseAt(page, 15);
-    assert.equal(await pressAndLand(page, key), to, key);
-  }
 });
 
 const FRAME_STEPS = [
@@ -121,32 +59,15 @@ for (const { name, step, timed, beforeLoad } of FRAME_STEPS) {
     const { page } = await suite.open(t, null, { beforeLoad });
     await playing(page);
     if (timed) await neighbouringFrames(page);
-    const from = await pressAndLand(page, '.');
+    const from = await seekBy(page, (p) => pressKey(p, '.'));
     assert.equal((await videoState(page)).paused, true);
     const steps = [['.', 1], [',', 0], [',', -1]];
     for (const [key, frames] of steps) {
-      const at = await pressAndLand(page, key);
+      const at = await seekBy(page, (p) => pressKey(p, key));
       assert.ok(Math.abs(at - (from + frames * step)) < 1e-5, `${key} landed at ${at}, from ${from}`);
     }
   });
 }
-
-test('r replays the last 10 seconds slowly and says so', async (t) => {
-  const { page } = await suite.open(t);
-  await videoReady(page);
-  await pauseAt(page, 30);
-  const at = await pressAndLand(page, 'r');
-  assert.ok(at >= 20 && at < 20.5, `landed at ${at}`);
-  await playing(page);
-  assert.equal((await videoState(page)).rate, 0.25);
-  assert.equal(await noteText(page), 'Replay -10s slow — active');
-});
-
-test('f shows the stage full screen', async (t) => {
-  const { page } = await suite.open(t);
-  await page.keyboard.press('f');
-  await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
-});
 
 test('Ctrl+Z takes back the last stroke only, c clears the drawing as one more step, and redo goes forward again', async (t) => {
   const { page } = await suite.open(t);
@@ -162,24 +83,24 @@ test('Ctrl+Z takes back the last stroke only, c clears the drawing as one more s
     pictures.push(await surfaceDigest(page));
   }
   assert.equal(new Set(pictures).size, 4);
-  await page.keyboard.press('ControlOrMeta+z');
+  await pressKey(page, 'ControlOrMeta+z');
   assert.equal(await surfaceDigest(page), pictures[2]);
-  await page.keyboard.press('ControlOrMeta+z');
+  await pressKey(page, 'ControlOrMeta+z');
   assert.equal(await surfaceDigest(page), pictures[1]);
-  await page.keyboard.press('ControlOrMeta+Shift+z');
+  await pressKey(page, 'ControlOrMeta+Shift+z');
   assert.equal(await surfaceDigest(page), pictures[2]);
-  await page.keyboard.press('ControlOrMeta+z');
+  await pressKey(page, 'ControlOrMeta+z');
   await drawStroke(page, STROKES[2]);
   const redrawn = await surfaceDigest(page);
   // A new stroke ends what could be redone.
-  await page.keyboard.press('ControlOrMeta+Shift+z');
+  await pressKey(page, 'ControlOrMeta+Shift+z');
   assert.equal(await surfaceDigest(page), redrawn);
-  await page.keyboard.press('c');
+  await pressKey(page, 'c');
   assert.equal(await noteText(page), 'Clear drawing — active');
   assert.equal(await surfaceDigest(page), pictures[0]);
-  await page.keyboard.press('ControlOrMeta+z');
+  await pressKey(page, 'ControlOrMeta+z');
   assert.equal(await surfaceDigest(page), redrawn);
-  await page.keyboard.press('Control+y');
+  await pressKey(page, 'Control+y');
   assert.equal(await surfaceDigest(page), pictures[0]);
 });
 
@@ -190,16 +111,16 @@ test('the shortcut list is hidden until ? and goes with ? or Escape, leaving the
   const before = await layout();
   const list = page.locator('#shortcuts');
   assert.equal(await list.isVisible(), false);
-  await page.keyboard.press('?');
+  await pressKey(page, '?');
   assert.equal(await list.isVisible(), true);
   const text = await list.textContent();
   for (const words of ['Keyboard shortcuts', 'Space', 'Play / pause', 'Ctrl+Z', 'Undo', 'Ctrl+Shift+Z', 'Redo']) {
     assert.ok(text.includes(words), words);
   }
-  await page.keyboard.press('?');
+  await pressKey(page, '?');
   assert.equal(await list.isVisible(), false);
-  await page.keyboard.press('?');
-  await page.keyboard.press('Escape');
+  await pressKey(page, '?');
+  await pressKey(page, 'Escape');
   assert.equal(await list.isVisible(), false);
   assert.deepEqual(await layout(), before);
 });
@@ -222,7 +143,7 @@ for (const { name, focus, keys } of LEFT_ALONE) {
     let downloads = 0;
     page.on('download', () => { downloads += 1; });
     if (focus) await page.focus(focus);
-    for (const key of keys) await page.keyboard.press(key);
+    for (const key of keys) await pressKey(page, key);
     if (focus === '#url') assert.equal(await page.inputValue('#url'), 'kjl,.rfcs? ');
     const state = await videoState(page);
     assert.deepEqual({ time: state.time, paused: state.paused, rate: state.rate }, { time: 15, paused: true, rate: 1 });

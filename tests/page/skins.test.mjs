@@ -3,6 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite } from './suite.mjs';
+import { until } from '../lib/wait.mjs';
 import { skinPictures } from '../lib/http.mjs';
 
 const suite = playerSuite();
@@ -17,15 +18,6 @@ function background(page) {
     const style = getComputedStyle(document.body);
     return { image: style.backgroundImage, size: style.backgroundSize, colour: style.backgroundColor };
   });
-}
-
-// The routing notes requests outside the page, so wait for them here.
-async function until(condition, timeout = 5000) {
-  const end = Date.now() + timeout;
-  while (!condition()) {
-    if (Date.now() > end) throw new Error('timed out waiting for a request');
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  }
 }
 
 // The body's background picture, decoded the way the browser shows it.
@@ -102,7 +94,8 @@ for (const { query, skin, text } of QUERIES) {
     const shown = await background(page);
     if (skin) {
       const picture = `${origin}/skins/${skin}.jpg`;
-      await until(() => seen.skins.length > 0);
+      // The routing notes requests outside the page, so wait for them here.
+      await until(() => seen.skins.length > 0, 'request for the skin picture');
       assert.deepEqual(seen.skins, [picture]);
       assert.deepEqual([shown.image, shown.size], [`url("${picture}")`, 'cover']);
       await expectPicture(page, origin, skin);

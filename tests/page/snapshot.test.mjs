@@ -2,10 +2,10 @@
 // strokes over it, or the strokes alone where the page may not read the frame.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fixtures } from '../lib/browser.mjs';
-import { playerSuite, videoReady, pauseAt, noteText } from './suite.mjs';
+import { playerSuite } from './suite.mjs';
+import { videoReady, pauseAt, noteText, drawStroke, download, pressKey } from '../lib/gestures.mjs';
 
 const suite = playerSuite();
 const CLIP = path.join(fixtures, 'clip.webm');
@@ -23,25 +23,15 @@ const BAND = { left: 0.55, right: 0.75, top: 0.3, bottom: 0.4 };
 const INSIDE = [0.65, 0.35];
 const BESIDE = [[0.65, 0.5], [0.85, 0.35]];
 
-async function drawBand(page) {
-  const box = await page.locator('#stage canvas').boundingBox();
-  const at = (fx, fy) => [box.x + fx * box.width, box.y + fy * box.height];
-  await page.mouse.move(...at(BAND.left, BAND.top));
-  await page.mouse.down();
-  for (let row = 0; row <= 10; row += 1) {
-    const fy = BAND.top + row * (BAND.bottom - BAND.top) / 10;
-    await page.mouse.move(...at(row % 2 ? BAND.left : BAND.right, fy), { steps: 4 });
-  }
-  await page.mouse.up();
-}
+// From the band's top left, across and back row by row down to its bottom.
+const BAND_STROKE = [[BAND.left, BAND.top], ...Array.from({ length: 11 }, (_, row) =>
+  [row % 2 ? BAND.left : BAND.right, BAND.top + row * (BAND.bottom - BAND.top) / 10])];
+const drawBand = (page) => drawStroke(page, BAND_STROKE, { steps: 4 });
 
 // Presses s and gives the downloaded file's name, and its size and pixels at
 // the given places as decoded by the browser.
 async function snapshot(page, places) {
-  const downloaded = page.waitForEvent('download');
-  await page.keyboard.press('s');
-  const download = await downloaded;
-  const bytes = await readFile(await download.path());
+  const { name, bytes } = await download(page, (p) => pressKey(p, 's'));
   const picture = await page.evaluate(async ({ png, points }) => {
     const data = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
     const bitmap = await createImageBitmap(new Blob([data], { type: 'image/png' }),
@@ -54,7 +44,7 @@ async function snapshot(page, places) {
         pen.getImageData(Math.floor(fx * bitmap.width), Math.floor(fy * bitmap.height), 1, 1).data)),
     };
   }, { png: bytes.toString('base64'), points: places });
-  return { name: download.suggestedFilename(), ...picture };
+  return { name, ...picture };
 }
 
 // The video's own frame at the given places, read straight from the video.

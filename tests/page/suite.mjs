@@ -4,6 +4,8 @@ import { before, after } from 'node:test';
 import { startServer } from '../lib/launcher.mjs';
 import { launchBrowser, openPlayer } from '../lib/browser.mjs';
 
+export { videoReady, pauseAt, videoState, noteText } from '../lib/gestures.mjs';
+
 export function playerSuite() {
   let server;
   let browser;
@@ -23,40 +25,4 @@ export function playerSuite() {
       return player;
     },
   };
-}
-
-// Resolves once the stage's video has a picture to show at its current time.
-export function videoReady(page) {
-  return page.waitForFunction(() => {
-    const video = document.querySelector('#v');
-    return video.readyState >= 2 && !video.seeking;
-  });
-}
-
-// Pauses the video and moves it to the given time, waiting until the seek lands.
-export function pauseAt(page, seconds) {
-  return page.evaluate((time) => new Promise((resolve) => {
-    const video = document.querySelector('#v');
-    video.pause();
-    video.addEventListener('seeked', () => resolve(video.currentTime), { once: true });
-    video.currentTime = time;
-  }), seconds);
-}
-
-export function videoState(page) {
-  return page.evaluate(() => {
-    const video = document.querySelector('#v');
-    return {
-      src: video.currentSrc || video.src,
-      time: video.currentTime,
-      paused: video.paused,
-      muted: video.muted,
-      volume: video.volume,
-      rate: video.playbackRate,
-    };
-  });
-}
-
-export function noteText(page) {
-  return page.textContent('#note');
 }

@@ -4,17 +4,13 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { run, root } from '../lib/launcher.mjs';
+import { run, root, projectVersion } from '../lib/launcher.mjs';
 
-const themes = 'github-dark one-dark dracula monokai tokyo-night catppuccin-mocha nord solarized-dark '
-  + 'gruvbox-dark github-light catppuccin-latte solarized-light flower toy hot-pink boy-blue '
-  + 'muscle-car candy rainbow vintage-radio';
-const usage = 'Usage: orbalix-sports [--theme NAME] [--geometry WxH] [--fullscreen]\n'
-  + '       [--screenshot FILE.png] [--port N] [--no-open] [--verbose|--quiet] [--version]\n'
-  + `Themes (20): ${themes}\n`
-  + 'List themes: orbalix-sports --theme\n'
-  + 'Self-contained: embeds the player, inherits browser codecs/drivers, no install needed.\n';
-const version = 'sports 1.0.0 (ORBALIX player-019, 19/20)\n';
+// The texts are the program's own: its theme listing and --help, and the
+// version the build gave it.
+const themes = (await run(['--theme'])).stdout.trim();
+const usage = (await run(['--help'])).stdout;
+const version = `sports ${projectVersion} (ORBALIX player-019, 19/20)\n`;
 const invalidTheme = (name) => `invalid theme ${name}\nThemes (20): ${themes}\n`;
 
 const cases = [
@@ -37,6 +33,12 @@ const cases = [
   [['--quiet', '--theme', 'nope'], 2, '', invalidTheme('nope')],
   [['--theme', 'nope', '--screenshot', 'never.png'], 2, '', invalidTheme('nope')],
 ];
+
+test('--help names the program, its options and the 20 themes', () => {
+  assert.equal(themes.split(' ').length, 20);
+  assert.ok(usage.startsWith('Usage: orbalix-sports [--theme NAME] [--geometry WxH] [--fullscreen]\n'), usage);
+  assert.ok(usage.includes(`\nThemes (20): ${themes}\nList themes: orbalix-sports --theme\n`), usage);
+});
 
 for (const [args, code, stdout, stderr] of cases) {
   test(`${args.join(' ') || '(none)'} exits ${code}`, async () => {

@@ -1,12 +1,13 @@
-// The serving path: banner, launch URL, quiet and no-open, the port, browser launch.
+// The serving path: banner, launch URL, quiet and no-open, the port, browser
+// launch, and Ctrl-C.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
-import { run, startServer, freePort, wrapper } from '../lib/launcher.mjs';
-import { page, responseFor, get } from '../lib/http.mjs';
+import { run, start, startServer, endedByCtrlC, portIsFree, wrapper } from '../lib/launcher.mjs';
+import { assertServes } from '../lib/http.mjs';
+import { until } from '../lib/wait.mjs';
 
 const banner = (theme, geometry, fullscreen, url) =>
   `Sports Replay theme=${theme} geometry=${geometry} fullscreen=${fullscreen} ${url}\n(Ctrl-C to stop)\n`;
@@ -19,42 +20,37 @@ const cases = [
 
 for (const [args, theme, geometry, fullscreen, tail] of cases) {
   test(`banner for ${args.join(' ') || 'the defaults'}`, async () => {
-    const server = await startServer(['--no-open', '--port', '0', ...args]);
+    const server = await startServer(args);
     try {
       assert.ok(server.port > 0, 'the URL names the port actually bound');
       const url = `http://127.0.0.1:${server.port}/?theme=${theme}${tail}`;
       assert.equal(server.url, url);
       assert.equal(server.banner, banner(theme, geometry, fullscreen, url));
-      assert.ok((await get(server.port)).equals(responseFor(page)));
+      await assertServes(server.port);
     } finally {
       await server.stop();
     }
   });
 }
 
-test('the last --port wins and the server listens there', async () => {
-  const port = await freePort();
-  const server = await startServer(['--no-open', '--port', '1', `--port=${port}`]);
+// A port held by a first instance: naming it makes a second one fail, so
+// which --port a second one obeyed shows in how it starts.
+test('the last --port wins: a busy port named first is passed over, named last it is tried', async () => {
+  const first = await startServer();
   try {
-    assert.equal(server.port, port);
-    assert.ok((await get(port)).equals(responseFor(page)));
+    const second = await startServer(['--port', String(first.port), '--port=0']);
+    try {
+      assert.notEqual(second.port, first.port);
+      await assertServes(second.port);
+    } finally {
+      await second.stop();
+    }
+    const third = await run(['--no-open', `--port=${second.port}`, '--port', String(first.port)]);
+    assert.equal(third.code, 1);
+    assert.match(third.stderr, /^bind\/listen: \S.*\n$/);
   } finally {
-    await server.stop();
+    await first.stop();
   }
-});
-
-test('--quiet prints nothing on the serving path but still serves', async () => {
-  const port = await freePort();
-  const server = run(['--quiet', '--no-open', '--port', String(port)], { timeout: 4000 });
-  let response;
-  for (let i = 0; i < 100 && !response; i++) {
-    response = await get(port).catch(() => undefined);
-    if (!response) await sleep(100);
-  }
-  const result = await server;
-  assert.ok(response?.equals(responseFor(page)));
-  assert.equal(result.stdout, '');
-  assert.equal(result.stderr, '');
 });
 
 test('a second instance on a busy port fails with bind/listen and exit 1', async () => {
@@ -64,58 +60,94 @@ test('a second instance on a busy port fails with bind/listen and exit 1', async
     assert.equal(second.code, 1);
     assert.equal(second.stdout, '');
     assert.match(second.stderr, /^bind\/listen: \S.*\n$/);
-    assert.ok((await get(first.port)).equals(responseFor(page)), 'the first one still answers');
+    await assertServes(first.port);
   } finally {
     await first.stop();
   }
 });
 
-// The browser opener is looked up on PATH; a stand-in records what it was
-// asked and whether the listener already took connections.
-function openerStandIn() {
+test('Ctrl-C ends the server promptly and frees its port', async () => {
+  const server = await startServer();
+  await assertServes(server.port);
+  const started = Date.now();
+  server.child.kill('SIGINT');
+  const end = await server.exited;
+  assert.ok(endedByCtrlC(end), `ended with ${JSON.stringify(end)}`);
+  assert.ok(Date.now() - started < 5000, 'ended within 5 s');
+  assert.equal(await portIsFree(server.port), true, 'the port is free again');
+});
+
+// The browser opener is looked up on PATH (under Wine, Wine's own browser
+// launcher looks for it there too); a stand-in records what it was asked
+// and whether the listener already took connections.
+// With hold, the stand-in stays running until the test ends.
+function openerStandIn({ hold = false } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orbalix-opener-'));
   const record = path.join(dir, 'record');
   fs.writeFileSync(path.join(dir, 'xdg-open'), `#!/bin/bash
 hostport=\${1#http://}; hostport=\${hostport%%/*}
 if exec 3<>/dev/tcp/\${hostport%:*}/\${hostport#*:}; then state=listening; else state=refused; fi
-echo "$# $1 $state" >> "${record}"
+echo "$# $1 $state" >> "${record}.part" && mv "${record}.part" "${record}"
+${hold ? 'exec sleep 60' : ''}
 `, { mode: 0o755 });
-  return { env: { PATH: `${dir}:${process.env.PATH}` }, record };
+  const recorded = () => (fs.existsSync(record) ? fs.readFileSync(record, 'utf8') : '');
+  return { env: { PATH: `${dir}:${process.env.PATH}` }, record, recorded };
 }
+
+// The launch URL the opener got is the only way to find a quiet server.
+test('--quiet prints nothing on the serving path but still serves, and Ctrl-C ends it', async () => {
+  const opener = openerStandIn();
+  const quiet = start(['--quiet', '--port', '0'], { env: opener.env });
+  try {
+    await until(() => opener.recorded() !== '', 'browser launch');
+    const [, url, state] = opener.recorded().trim().split(' ');
+    assert.equal(state, 'listening');
+    await assertServes(Number(new URL(url).port));
+  } finally {
+    quiet.child.kill('SIGINT');
+  }
+  const end = await quiet.ended;
+  assert.ok(endedByCtrlC(end), `ended with ${JSON.stringify(end)}`);
+  assert.deepEqual([end.stdout, end.stderr], ['', '']);
+});
+
+// The processes the launcher has started and not yet reaped.
+const children = (pid) => fs.readFileSync(`/proc/${pid}/task/${pid}/children`, 'utf8').trim();
 
 const native = wrapper ? 'the opener stand-in is for the native build' : false;
 
 test('the browser is opened once with the launch URL, after the listener is up, leaving no zombie', { skip: native }, async () => {
   const opener = openerStandIn();
-  const server = await startServer(['--port', '0', '--fullscreen'], { env: opener.env });
+  const server = await startServer(['--fullscreen'], { open: true, env: opener.env });
   try {
-    let recorded = '';
-    for (let i = 0; i < 100 && !recorded; i++) {
-      await sleep(50);
-      recorded = fs.existsSync(opener.record) ? fs.readFileSync(opener.record, 'utf8') : '';
-    }
-    assert.equal(recorded, `1 ${server.url} listening\n`);
-    const children = () => fs.readFileSync(`/proc/${server.child.pid}/task/${server.child.pid}/children`, 'utf8').trim();
-    for (let i = 0; i < 50 && children() !== ''; i++) await sleep(50);
-    assert.equal(children(), '', 'the finished opener was reaped');
+    await until(() => opener.recorded() !== '', 'browser launch');
+    assert.equal(opener.recorded(), `1 ${server.url} listening\n`);
+    await until(() => children(server.child.pid) === '', 'reaping of the opener');
   } finally {
     await server.stop();
   }
 });
 
+// An opener is started before the first request is taken, and a holding
+// stand-in stays a child of the launcher: once a request has been answered,
+// a missing child means no opener was started.
 test('--no-open starts no browser', { skip: native }, async () => {
-  const opener = openerStandIn();
-  const server = await startServer(['--no-open', '--port', '0'], { env: opener.env });
-  await get(server.port);
-  await sleep(300);
-  await server.stop();
-  assert.equal(fs.existsSync(opener.record), false);
+  const opener = openerStandIn({ hold: true });
+  const server = await startServer([], { env: opener.env });
+  try {
+    await assertServes(server.port);
+    assert.equal(children(server.child.pid), '');
+  } finally {
+    for (const pid of children(server.child.pid).split(/\s+/).filter(Boolean)) process.kill(Number(pid));
+    await server.stop();
+  }
+  assert.equal(opener.recorded(), '');
 });
 
 test('a missing opener is ignored silently', { skip: native }, async () => {
-  const server = await startServer(['--port', '0'], { env: { PATH: '/nonexistent' } });
+  const server = await startServer([], { open: true, env: { PATH: '/nonexistent' } });
   try {
-    assert.ok((await get(server.port)).equals(responseFor(page)));
+    await assertServes(server.port);
     assert.equal(server.stderr(), '');
   } finally {
     await server.stop();

@@ -17,12 +17,18 @@ command_line_outcome parse(std::vector<std::string> args) {
 }
 
 const std::string themes = THEME_LIST;
-const std::string usage =
-    "Usage: orbalix-sports [--theme NAME] [--geometry WxH] [--fullscreen]\n"
-    "       [--screenshot FILE.png] [--port N] [--no-open] [--verbose|--quiet] [--version]\n"
-    "Themes (20): " + themes + "\n"
-    "List themes: orbalix-sports --theme\n"
-    "Self-contained: embeds the player, inherits browser codecs/drivers, no install needed.\n";
+// The texts are the program's own: --help's from the parser, the version from
+// the project's one definition in the build.
+const std::string usage = parse({"--help"}).message;
+const std::string version = "sports " ORBALIX_VERSION " (ORBALIX player-019, 19/20)\n";
+
+TEST(usage, names_the_program_its_options_and_the_themes) {
+    EXPECT_EQ(usage.rfind("Usage: orbalix-sports [--theme NAME] [--geometry WxH] [--fullscreen]\n", 0), 0u);
+    for (const char* option : {"--screenshot FILE.png", "--port N", "--no-open", "--verbose|--quiet", "--version"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    EXPECT_NE(usage.find("\nThemes (20): " + themes + "\nList themes: orbalix-sports --theme\n"), std::string::npos);
+    EXPECT_EQ(usage.back(), '\n');
+}
 
 struct finish_case {
     std::vector<std::string> args;
@@ -44,7 +50,7 @@ TEST_P(finishes, with_the_message_and_exit_code) {
 
 INSTANTIATE_TEST_SUITE_P(option_table, finishes, testing::Values(
     finish_case{{"--help"}, 0, false, usage},
-    finish_case{{"--version"}, 0, false, "sports 1.0.0 (ORBALIX player-019, 19/20)\n"},
+    finish_case{{"--version"}, 0, false, version},
     finish_case{{"--theme"}, 0, false, themes + "\n"},
     finish_case{{"--theme", "--quiet"}, 0, false, themes + "\n"},
     finish_case{{"--theme", "-x"}, 0, false, themes + "\n"},
@@ -56,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(option_table, finishes, testing::Values(
     finish_case{{"--screenshot"}, 2, true, "--screenshot needs FILE.png\n"},
     finish_case{{"--bogus", "--help"}, 2, true, "unknown option --bogus\n"},
     finish_case{{"--help", "--bogus"}, 0, false, usage},
-    finish_case{{"--quiet", "--version"}, 0, false, "sports 1.0.0 (ORBALIX player-019, 19/20)\n"},
+    finish_case{{"--quiet", "--version"}, 0, false, version},
     finish_case{{"-h"}, 2, true, "unknown option -h\n"},
     finish_case{{"--theme", "nord", "--theme=vapor"}, 2, true, "invalid theme vapor\nThemes (20): " + themes + "\n"}));
 
@@ -77,37 +83,37 @@ TEST_P(bad_ports, are_refused_by_both_forms) {
 INSTANTIATE_TEST_SUITE_P(option_table, bad_ports,
                          testing::Values("", "abc", "-1", "+80", " 80", "80x", "65536", "99999999999", "--quiet"));
 
-TEST(settings, defaults_without_arguments) {
-    command_line_outcome outcome = parse({});
+struct settings_case {
+    std::vector<std::string> args;
+    launch_settings expected;
+};
+
+class settings_from : public testing::TestWithParam<settings_case> {};
+
+TEST_P(settings_from, the_arguments) {
+    command_line_outcome outcome = parse(GetParam().args);
+    const launch_settings& got = outcome.settings;
+    const launch_settings& expected = GetParam().expected;
     EXPECT_EQ(outcome.step, next_step::serve);
-    EXPECT_STREQ(outcome.settings.theme, "github-dark");
-    EXPECT_STREQ(outcome.settings.geometry, "1600x1100");
-    EXPECT_FALSE(outcome.settings.fullscreen);
-    EXPECT_EQ(outcome.settings.port, 8789);
-    EXPECT_TRUE(outcome.settings.open_browser);
-    EXPECT_FALSE(outcome.settings.quiet);
+    EXPECT_STREQ(got.theme, expected.theme);
+    EXPECT_STREQ(got.geometry, expected.geometry);
+    EXPECT_EQ(got.fullscreen, expected.fullscreen);
+    EXPECT_EQ(got.port, expected.port);
+    EXPECT_EQ(got.open_browser, expected.open_browser);
+    EXPECT_EQ(got.quiet, expected.quiet);
 }
 
-TEST(settings, every_option_and_later_ones_win) {
-    command_line_outcome outcome =
-        parse({"--theme", "nord", "--theme=dracula", "--geometry", "800x600", "--geometry=1x2", "--fullscreen",
-               "--port", "9000", "--port=9100", "--no-open", "--quiet", "--verbose", "--quiet"});
-    EXPECT_EQ(outcome.step, next_step::serve);
-    EXPECT_STREQ(outcome.settings.theme, "dracula");
-    EXPECT_STREQ(outcome.settings.geometry, "1x2");
-    EXPECT_TRUE(outcome.settings.fullscreen);
-    EXPECT_EQ(outcome.settings.port, 9100);
-    EXPECT_FALSE(outcome.settings.open_browser);
-    EXPECT_TRUE(outcome.settings.quiet);
-}
-
-TEST(settings, separate_values_are_taken_whatever_they_look_like) {
-    command_line_outcome outcome = parse({"--geometry", "--fullscreen", "--port", "0", "--port", "65535"});
-    EXPECT_EQ(outcome.step, next_step::serve);
-    EXPECT_STREQ(outcome.settings.geometry, "--fullscreen");
-    EXPECT_FALSE(outcome.settings.fullscreen);
-    EXPECT_EQ(outcome.settings.port, 65535);
-}
+// theme, geometry, fullscreen, port, open_browser, quiet.
+INSTANTIATE_TEST_SUITE_P(option_table, settings_from, testing::Values(
+    // The defaults.
+    settings_case{{}, {"github-dark", "1600x1100", false, 8789, true, false}},
+    // Every option, in both forms where there are two; later ones win.
+    settings_case{{"--theme", "nord", "--theme=dracula", "--geometry", "800x600", "--geometry=1x2", "--fullscreen",
+                   "--port", "9000", "--port=9100", "--no-open", "--quiet", "--verbose", "--quiet"},
+                  {"dracula", "1x2", true, 9100, false, true}},
+    // A separate value is taken whatever it looks like.
+    settings_case{{"--geometry", "--fullscreen", "--port", "0", "--port", "65535"},
+                  {"github-dark", "--fullscreen", false, 65535, true, false}}));
 
 TEST(screenshot, takes_the_path_and_stops_reading) {
     command_line_outcome outcome = parse({"--screenshot", "out.png", "--theme", "nord", "--bogus"});

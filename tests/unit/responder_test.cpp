@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -133,7 +134,29 @@ TEST(header, is_cut_to_the_buffer) {
     EXPECT_EQ(std::string(buffer), "HTTP/1.1 200 OK");
 }
 
-TEST(asset_store, sizes_match_the_files_and_the_page_has_its_form) {
+// The bytes of a file the build embedded.
+std::string asset_file(const char* name) {
+    std::string bytes;
+    if (FILE* file = std::fopen(name, "rb")) {
+        char chunk[65536];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+TEST(asset_store, holds_the_files_byte_for_byte) {
+    const std::string page = asset_file(ORBALIX_PAGE_FILE);
+    const std::string png = asset_file(ORBALIX_PNG_FILE);
+    ASSERT_FALSE(page.empty());
+    ASSERT_FALSE(png.empty());
+    EXPECT_EQ(INDEX_HTML_SIZE, page.size());
+    EXPECT_EQ(SCREENSHOT_PNG_SIZE, png.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(INDEX_HTML), INDEX_HTML_SIZE), page);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(SCREENSHOT_PNG), SCREENSHOT_PNG_SIZE), png);
+}
+
+TEST(asset_store, ends_the_page_with_a_zero_byte_and_both_have_their_form) {
     const std::string page(reinterpret_cast<const char*>(INDEX_HTML), INDEX_HTML_SIZE);
     EXPECT_EQ(page.rfind("<!doctype html>", 0), 0u);
     EXPECT_EQ(page.substr(page.size() - 14), "</body></html>");

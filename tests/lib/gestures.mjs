@@ -1,0 +1,138 @@
+// What a user does on the player page, one helper per gesture, and the
+// readings tests take afterwards. Waits follow the video's own events, never
+// a pause. Only page.evaluate, page.click, page.$ and page.mouse/keyboard are
+// used, so Playwright and Puppeteer pages both work (downloads: Playwright).
+import { readFile } from 'node:fs/promises';
+
+// Resolves once the stage's video has a picture to show at its current time.
+export function videoReady(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const video = document.querySelector('#v');
+    const check = () => {
+      if (video.readyState < 2 || video.seeking) return;
+      for (const type of ['loadeddata', 'seeked', 'canplay']) video.removeEventListener(type, check);
+      resolve();
+    };
+    for (const type of ['loadeddata', 'seeked', 'canplay']) video.addEventListener(type, check);
+    check();
+  }));
+}
+
+// Resolves once the video is playing with data to go on.
+export function playing(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const video = document.querySelector('#v');
+    const types = ['playing', 'play', 'canplay', 'canplaythrough', 'timeupdate'];
+    const check = () => {
+      if (video.paused || video.readyState < 3) return;
+      for (const type of types) video.removeEventListener(type, check);
+      resolve();
+    };
+    for (const type of types) video.addEventListener(type, check);
+    check();
+  }));
+}
+
+// Pauses the video and seeks it to seconds; gives the time where the seek landed.
+export function pauseAt(page, seconds) {
+  return page.evaluate((time) => new Promise((resolve) => {
+    const video = document.querySelector('#v');
+    video.pause();
+    video.addEventListener('seeked', () => resolve(video.currentTime), { once: true });
+    video.currentTime = time;
+  }), seconds);
+}
+
+// Does act(page) (a click, a key) and gives the time where the seek it causes lands.
+export async function seekBy(page, act) {
+  const landed = page.evaluate(() => new Promise((resolve) => {
+    const video = document.querySelector('#v');
+    video.addEventListener('seeked', () => resolve(video.currentTime), { once: true });
+  }));
+  await act(page);
+  return landed;
+}
+
+// Presses key (Playwright's names: ' ', 'k', 'ArrowLeft', 'ControlOrMeta+z')
+// and returns once the page has handled it.
+export async function pressKey(page, key) {
+  await page.keyboard.press(key);
+  await page.evaluate(() => undefined);
+}
+
+// Ways to do one thing: a button and a key, for tables of triggers.
+export const clickOn = (selector, name = selector) => ({ name: `the ${name} button`, act: (page) => page.click(selector) });
+export const keyPress = (key, name = key === ' ' ? 'Space' : key) => ({ name: `the ${name} key`, act: (page) => pressKey(page, key) });
+
+// The box of the drawing surface over the stage, in page pixels.
+export async function surfaceBox(page) {
+  const box = await (await page.$('#stage canvas')).boundingBox();
+  return { ...box, at: ([fx, fy]) => [box.x + fx * box.width, box.y + fy * box.height] };
+}
+
+// Draws one stroke through points, fractions of the drawing surface's box
+// (they may lie outside it); steps is the pointer moves between two points.
+export async function drawStroke(page, points, { steps = 6 } = {}) {
+  const box = await surfaceBox(page);
+  await page.mouse.move(...box.at(points[0]));
+  await page.mouse.down();
+  for (const point of points.slice(1)) await page.mouse.move(...box.at(point), { steps });
+  await page.mouse.up();
+}
+
+// Does act(page) and gives the file it downloads: its suggested name and bytes.
+export async function download(page, act) {
+  const started = page.waitForEvent('download');
+  await act(page);
+  const file = await started;
+  return { name: file.suggestedFilename(), bytes: await readFile(await file.path()) };
+}
+
+export function videoState(page) {
+  return page.evaluate(() => {
+    const video = document.querySelector('#v');
+    return {
+      src: video.currentSrc || video.src,
+      time: video.currentTime,
+      paused: video.paused,
+      muted: video.muted,
+      volume: video.volume,
+      rate: video.playbackRate,
+    };
+  });
+}
+
+export function noteText(page) {
+  return page.evaluate(() => document.querySelector('#note').textContent);
+}
+
+// Pixels (RGBA arrays) of the drawing surface under points, fractions of it.
+export function surfacePixels(page, points) {
+  return page.evaluate((fractions) => {
+    const canvas = document.querySelector('#stage canvas');
+    const pen = canvas.getContext('2d');
+    return fractions.map(([fx, fy]) => Array.from(
+      pen.getImageData(Math.floor(fx * canvas.width), Math.floor(fy * canvas.height), 1, 1).data));
+  }, points);
+}
+
+// How many pixels of the drawing surface are not transparent.
+export function drawnPixelCount(page) {
+  return page.evaluate(() => {
+    const canvas = document.querySelector('#stage canvas');
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    let count = 0;
+    for (let i = 3; i < data.length; i += 4) if (data[i] !== 0) count += 1;
+    return count;
+  });
+}
+
+// A digest of the whole drawing surface, to tell pictures apart exactly.
+export function surfaceDigest(page) {
+  return page.evaluate(async () => {
+    const canvas = document.querySelector('#stage canvas');
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', data));
+    return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+  });
+}
