@@ -1,7 +1,7 @@
 // Gestures on the analysis drawer and the readings tests take of it: the
 // event list, the timeline's marks, exports as downloads and imports as picks.
-import { readFile } from 'node:fs/promises';
 import { parse } from 'csv-parse/sync';
+import { download } from './gestures.mjs';
 
 export const CLIP_LENGTH = 40;
 
@@ -30,18 +30,11 @@ export function timelineMarks(page) {
   });
 }
 
-// Does act(page) and gives the file it downloads: its suggested name and text.
-export async function downloadText(page, act) {
-  const started = page.waitForEvent('download');
-  await act(page);
-  const file = await started;
-  return { name: file.suggestedFilename(), text: await readFile(await file.path(), 'utf8') };
-}
-
 // Saves the work in the format of the button labelled so (CSV, Project, XML).
 export async function exportWork(page, label) {
   await openDrawer(page);
-  return downloadText(page, () => page.click(`#exports button:text-is("${label}")`));
+  const { name, bytes } = await download(page, () => page.click(`#exports button:text-is("${label}")`));
+  return { name, text: bytes.toString('utf8') };
 }
 
 // Picks a file of the given name and text for import in mode (merge or
