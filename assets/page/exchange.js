@@ -172,7 +172,8 @@ function codesFor(list, known) {
   return [...copyCodes(known), ...added];
 }
 
-function takeCsv(text, mode) {
+// Each import reads its file into the part values it would load, or throws.
+function csvWork(text, mode) {
   const incoming = csvEvents(text);
   const next = { events: mode === 'replace' ? copyEvents(incoming) : mergeEvents(events, incoming) };
   next.codes = codesFor(next.events, codes);
@@ -180,30 +181,29 @@ function takeCsv(text, mode) {
   if (fault) {
     throw new Error(fault);
   }
-  replaceWork(next);
+  return next;
 }
 
-function takeJson(text, mode) {
+function jsonWork(text, mode) {
   let project;
   try {
     project = JSON.parse(text);
   } catch (error) {
     throw new Error('the file is not complete JSON (' + error.message + ')');
   }
-  const fault = takeProject(project, mode);
-  if (fault) {
-    throw new Error(fault);
-  }
+  return projectWork(project, mode);
 }
 
 const IMPORTS = [
-  { extension: '.json', take: takeJson },
-  { extension: '.csv', take: takeCsv }
+  { extension: '.json', read: jsonWork },
+  { extension: '.csv', read: csvWork }
 ];
 const IMPORT_QUESTION = 'Replace all the work on this clip with the file\'s? Undo takes it back.';
 
+// The file is read and checked whole before anything is asked or touched.
 async function importWork(file, mode) {
   const format = IMPORTS.find(({ extension }) => file.name.toLowerCase().endsWith(extension));
+  let values;
   try {
     if (!workSource) {
       throw new Error(EMBED_UNFOLLOWED);
@@ -211,17 +211,19 @@ async function importWork(file, mode) {
     if (!format) {
       throw new Error('only ' + IMPORTS.map(({ extension }) => extension).join(' and ') + ' files can be imported');
     }
-    const text = await file.text();
-    if (mode === 'replace' && !confirm(IMPORT_QUESTION)) {
-      note('Nothing imported.');
-      return;
-    }
-    const before = events.length;
-    format.take(text, mode);
-    note('Imported ' + file.name + ': ' + (mode === 'replace' ? events.length + ' events.' : (events.length - before) + ' events added.'));
+    values = format.read(await file.text(), mode);
   } catch (error) {
     note('Nothing imported from ' + file.name + ': ' + error.message + '.');
+    return;
   }
+  if (mode === 'replace' && !confirm(IMPORT_QUESTION)) {
+    note('Nothing imported.');
+    return;
+  }
+  const before = events.length;
+  replaceWork(values);
+  const count = (n) => n + (n === 1 ? ' event' : ' events');
+  note('Imported ' + file.name + ': ' + (mode === 'replace' ? count(events.length) + '.' : count(events.length - before) + ' added.'));
 }
 
 const drawerSide = document.getElementById('drawer-side');

@@ -143,14 +143,14 @@ function workProject() {
   return { format: PROJECT_FORMAT, version: PROJECT_VERSION, source: workSource, ...workValues() };
 }
 
-// Takes in a project's value, merging or replacing; gives the fault that kept
-// it out, or null. Nothing is touched unless every part passes its check.
-function takeProject(project, mode) {
+// The part values that taking in a project's value would load, merging or
+// replacing; throws with the fault that keeps it out. Touches nothing.
+function projectWork(project, mode) {
   if (!project || typeof project !== 'object' || Array.isArray(project) || project.format !== PROJECT_FORMAT) {
-    return 'this is not a Sports Replay project';
+    throw new Error('this is not a Sports Replay project');
   }
   if (!Number.isInteger(project.version) || project.version < 1 || project.version > PROJECT_VERSION) {
-    return 'project version ' + project.version + ' is not one this page reads';
+    throw new Error('project version ' + project.version + ' is not one this page reads');
   }
   const incoming = {};
   for (const name of workParts.keys()) {
@@ -158,22 +158,22 @@ function takeProject(project, mode) {
   }
   const fault = checkWork(incoming);
   if (fault) {
-    return fault;
+    throw new Error(fault);
+  }
+  if (mode === 'replace') {
+    return incoming;
   }
   const values = {};
   for (const [name, part] of workParts) {
-    if (mode === 'replace') {
-      values[name] = incoming[name];
-    } else if (incoming[name] !== undefined) {
-      values[name] = part.merge ? part.merge(part.save(), incoming[name]) : part.save();
+    if (incoming[name] !== undefined && part.merge) {
+      values[name] = part.merge(part.save(), incoming[name]);
     }
   }
-  const mergeFault = mode === 'replace' ? null : checkWork(values);
+  const mergeFault = checkWork(values);
   if (mergeFault) {
-    return mergeFault;
+    throw new Error(mergeFault);
   }
-  replaceWork(values);
-  return null;
+  return values;
 }
 
 // A file is known by its name, size and length: its work waits for the length.

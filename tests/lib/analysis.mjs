@@ -37,19 +37,31 @@ export async function exportWork(page, label) {
   return { name, text: bytes.toString('utf8') };
 }
 
+// Resolves at the next write to the note, even of the same text.
+function nextNote(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    const line = document.querySelector('#note');
+    const watch = new MutationObserver(() => {
+      watch.disconnect();
+      resolve(line.textContent);
+    });
+    watch.observe(line, { childList: true, characterData: true, subtree: true });
+  }));
+}
+
 // Picks a file of the given name and text for import in mode (merge or
-// replace) and gives the note once it has changed; answer is the reply to
-// the question a replace asks (true: go ahead).
+// replace) and gives what the note then says; answer is the reply to the
+// question a replace asks (true: go ahead).
 export async function importWork(page, name, text, mode = 'merge', answer = true) {
   await openDrawer(page);
   await page.selectOption('#import-mode', mode);
-  const before = await page.textContent('#note');
+  const told = nextNote(page);
   const reply = (dialog) => (answer ? dialog.accept() : dialog.dismiss());
   page.once('dialog', reply);
   await page.setInputFiles('#import-file', { name, mimeType: 'application/octet-stream', buffer: Buffer.from(text) });
-  await page.waitForFunction((old) => document.querySelector('#note').textContent !== old, before);
+  const said = await told;
   page.off('dialog', reply);
-  return page.textContent('#note');
+  return said;
 }
 
 // A CSV tag list of the given events ({ start, end, code, note }).
