@@ -10,7 +10,7 @@ function slowReplay() {
 
 const PANEL_ACTIONS = [
   slowReplay,
-  null,
+  toggleDrawingMode,
   clearDrawing,
   () => v.pause(),
   () => {

@@ -38,8 +38,8 @@ function readable(shot) {
 }
 
 
-// The current frame at the video's own size with the strokes over it; the
-// strokes alone on a transparent ground where the frame cannot be read.
+// The current frame at the video's own size with the drawings shown now over
+// it; the drawings alone on a transparent ground where the frame cannot be read.
 function saveSnapshot() {
   // In the play clock's format, from the equalizer section's script.
   const name = 'replay-' + clockTime(v.currentTime).replace(':', '-') + '.png';
@@ -60,7 +60,7 @@ function saveSnapshot() {
     }
     shot.setTransform(surfaceToVideo());
   }
-  drawStrokes(shot);
+  drawShown(shot);
   shot.canvas.toBlob((png) => {
     if (!png) {
       note('The snapshot could not be made.');

@@ -126,10 +126,11 @@ export async function routeFixtures(context, origin, { pageHeaders = null } = {}
 // Opens the page at server.url with the given query (a string such as
 // "?theme=nord", or null for the launch URL as it is) in a fresh context.
 // Console errors and page errors, unhandled rejections among them, are kept.
-// beforeLoad, a function, runs in the page before any of its scripts.
+// beforeLoad, a function, runs in the page before any of its scripts;
+// hasTouch gives the page a touch screen.
 export async function openPlayer(browser, server, query = null,
-  { viewport = { width: 1280, height: 900 }, pageHeaders = null, beforeLoad = null } = {}) {
-  const context = await browser.newContext({ viewport });
+  { viewport = { width: 1280, height: 900 }, pageHeaders = null, beforeLoad = null, hasTouch = false } = {}) {
+  const context = await browser.newContext({ viewport, hasTouch });
   const origin = new URL(server.url).origin;
   const seen = await routeFixtures(context, origin, { pageHeaders });
   const page = await context.newPage();

@@ -71,6 +71,9 @@ for (const { name, step, timed, beforeLoad } of FRAME_STEPS) {
 
 test('Ctrl+Z takes back the last stroke only, c clears the drawing as one more step, and redo goes forward again', async (t) => {
   const { page } = await suite.open(t);
+  // Paused, so that every stroke shows from its moment to the end.
+  await videoReady(page);
+  await pauseAt(page, 15);
   const pictures = [await surfaceDigest(page)];
   // Each stroke crosses the one before, so a wrong redraw would show.
   const STROKES = [

@@ -80,15 +80,16 @@ test('a local file gives its frame at the clip\'s size with the stroke where it 
 const FORBIDDEN = [
   {
     name: 'a clip from another site',
-    then: (page) => pauseAt(page, 12),
+    at: 12,
+    then: async () => {},
     file: 'replay-00-12.png',
     size: CLIP_SIZE,
     why: /^Snapshot saved as replay-00-12\.png, with the drawing alone: .*clip from another site.*\.$/,
   },
   {
     name: 'a video-service embed',
+    at: 7,
     then: async (page) => {
-      await pauseAt(page, 7);
       await page.fill('#url', 'https://youtu.be/dQw4w9WgXcQ');
       await page.click('#load');
       await page.locator('#stage iframe').waitFor();
@@ -101,10 +102,12 @@ const FORBIDDEN = [
   },
 ];
 
-for (const { name, then, file, size, why } of FORBIDDEN) {
+// Drawn at the moment of the snapshot, as a drawing shows from its own time.
+for (const { name, at, then, file, size, why } of FORBIDDEN) {
   test(`${name} gives the strokes alone, and the note says why`, async (t) => {
     const { page } = await suite.open(t);
     await videoReady(page);
+    await pauseAt(page, at);
     await drawBand(page);
     await then(page);
     const shot = await snapshot(page, [INSIDE, ...BESIDE]);
