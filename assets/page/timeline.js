@@ -62,6 +62,7 @@ function movePlayhead(time) {
   if (at !== playheadAt) {
     playheadAt = at;
     timelinePlayhead.style.transform = 'translateX(' + at + 'px)';
+    timeline.setAttribute('aria-valuenow', Math.min(time, length).toFixed(1));
   }
 }
 watchPlayhead(movePlayhead);
