@@ -2,21 +2,13 @@
 // the list, and Play all through the events shown, stopped by Esc.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { playerSuite, videoReady, pauseAt, videoState } from './suite.mjs';
+import { playerSuite, pauseAt, videoState } from './suite.mjs';
 import { pressKey } from '../lib/gestures.mjs';
-import { CLIP_LENGTH, openDrawer, importWork, tagsCsv } from '../lib/analysis.mjs';
+import { CLIP_LENGTH, openPaused, importWork, tagsCsv } from '../lib/analysis.mjs';
 
 const suite = playerSuite();
 // Wraps are found frame by frame; a wrap may come this late after B.
 const FRAME_SLACK = 0.4;
-
-async function openPaused(t) {
-  const player = await suite.open(t);
-  await videoReady(player.page);
-  await pauseAt(player.page, 0);
-  await openDrawer(player.page);
-  return player;
-}
 
 // Starts playback and resolves at the next seek with the furthest time
 // seen before it, where the seek goes and the rate then.
@@ -50,7 +42,7 @@ function loopShade(page) {
 
 for (const rate of [1, 0.25]) {
   test(`with A before B playback wraps from B to A at ${rate} x, and \\ clears the loop`, async (t) => {
-    const { page } = await openPaused(t);
+    const { page } = await openPaused(suite, t);
     const [a, b] = [10, rate === 1 ? 11.5 : 10.5];
     await pauseAt(page, a);
     await pressKey(page, '[');
@@ -105,7 +97,7 @@ function recordPlayback(page) {
 }
 
 test('Play all plays the shown codes\' events from start to end in time order, and Esc stops it', async (t) => {
-  const { page } = await openPaused(t);
+  const { page } = await openPaused(suite, t);
   await importWork(page, 'tags.csv', tagsCsv(EVENTS));
   await pressKey(page, 'Shift+Digit1');
   await recordPlayback(page);
@@ -131,7 +123,7 @@ test('Play all plays the shown codes\' events from start to end in time order, a
 });
 
 test('with "Loop the event" a click in the list loops that event\'s range', async (t) => {
-  const { page } = await openPaused(t);
+  const { page } = await openPaused(suite, t);
   await importWork(page, 'tags.csv', tagsCsv(EVENTS));
   await page.check('#loop-event');
   await page.click('#event-list li:nth-child(2) .ev-time');
