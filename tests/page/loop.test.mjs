@@ -104,7 +104,7 @@ function recordPlayback(page) {
   });
 }
 
-test('Play all plays the shown codes\' events from start to end in time order, and Esc stops it', async (t) => {
+test('Play all plays the shown codes\' events from start to end in time order', async (t) => {
   const { page } = await openPaused(t);
   await importWork(page, 'tags.csv', tagsCsv(EVENTS));
   await pressKey(page, 'Shift+Digit1');
@@ -119,16 +119,28 @@ test('Play all plays the shown codes\' events from start to end in time order, a
   assert.ok(log[2].pause >= 13 && log[2].pause < 13 + FRAME_SLACK, JSON.stringify(log));
   assert.equal(await page.textContent('#play-all'), '▶ Play all');
 
-  await pressKey(page, 'Shift+Digit0');
-  await pauseAt(page, 0);
-  await page.click('#play-all');
-  assert.equal(await page.textContent('#play-all'), '■ Stop');
-  await page.waitForFunction(() => document.querySelector('#v').currentTime > 2.2);
-  await pressKey(page, 'Escape');
-  const { paused, time } = await videoState(page);
-  assert.ok(paused && time < 3, `stopped at ${time}`);
-  assert.equal(await page.textContent('#play-all'), '▶ Play all');
 });
+
+const STOPS = [
+  { name: 'Esc', stop: (page) => pressKey(page, 'Escape') },
+  { name: 'pausing with k', stop: (page) => pressKey(page, 'k') },
+  { name: 'the Stop button', stop: (page) => page.click('#play-all') },
+];
+
+for (const { name, stop } of STOPS) {
+  test(`${name} stops Play all`, async (t) => {
+    const { page } = await openPaused(t);
+    await importWork(page, 'tags.csv', tagsCsv(EVENTS));
+    await page.click('#play-all');
+    assert.equal(await page.textContent('#play-all'), '■ Stop');
+    await page.waitForFunction(() => document.querySelector('#v').currentTime > 2.2);
+    await stop(page);
+    const { paused, time } = await videoState(page);
+    assert.ok(paused && time < 3, `stopped at ${time}`);
+    // The video tells of a pause a moment after it.
+    await page.waitForFunction(() => document.querySelector('#play-all').textContent === '▶ Play all');
+  });
+}
 
 test('with "Loop the event" a click in the list loops that event\'s range', async (t) => {
   const { page } = await openPaused(t);
