@@ -127,16 +127,19 @@ const STOPS = [
   { name: 'the Stop button', stop: (page) => page.click('#play-all') },
 ];
 
+// Long enough that the stop comes inside the first, however busy the machine.
+const LONG_EVENTS = [{ start: 2, end: 30, code: 'Goal', note: '' }, { start: 32, end: 35, code: 'Shot', note: '' }];
+
 for (const { name, stop } of STOPS) {
   test(`${name} stops Play all`, async (t) => {
     const { page } = await openPaused(t);
-    await importWork(page, 'tags.csv', tagsCsv(EVENTS));
+    await importWork(page, 'tags.csv', tagsCsv(LONG_EVENTS));
     await page.click('#play-all');
     assert.equal(await page.textContent('#play-all'), '■ Stop');
     await page.waitForFunction(() => document.querySelector('#v').currentTime > 2.2);
     await stop(page);
     const { paused, time } = await videoState(page);
-    assert.ok(paused && time < 3, `stopped at ${time}`);
+    assert.ok(paused && time < 30, `stopped at ${time}`);
     // The video tells of a pause a moment after it.
     await page.waitForFunction(() => document.querySelector('#play-all').textContent === '▶ Play all');
   });
