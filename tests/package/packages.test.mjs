@@ -12,8 +12,9 @@ import { root, run, startServer, projectVersion as v } from '../lib/launcher.mjs
 import { assertServes } from '../lib/http.mjs';
 
 const dist = process.env.ORBALIX_DIST ?? path.join(root, 'dist');
-// The built program says its version; the packages must hold that one.
-const version = (await run(['--version'])).stdout;
+// The native build says its version (under no wrapper, whatever the
+// environment names); the packages must hold that one.
+const version = (await run(['--version'], { wrapper: '' })).stdout;
 const wine = process.env.ORBALIX_WINE;
 const unpacked = () => fs.mkdtempSync(path.join(os.tmpdir(), 'orbalix-package-'));
 
