@@ -127,11 +127,12 @@ function surfacePoint(event) {
   ];
 }
 
+// A drawing is finished: what it is now is what is kept.
 function endDrawing() {
   const was = drawing;
   drawing = null;
   if (was && drawings.includes(was)) {
-    followTime();
+    drawingsChanged();
   }
 }
 

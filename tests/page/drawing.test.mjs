@@ -2,9 +2,12 @@
 // mode, undo across kinds, and a finger drawing as the mouse does.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import path from 'node:path';
+import { fixtures } from '../lib/browser.mjs';
 import { playerSuite } from './suite.mjs';
 import {
   videoReady, pauseAt, pressKey, clickOn, keyPress, surfaceBox, drawStroke, noteText, surfacePixels, surfaceDigest,
+  download,
 } from '../lib/gestures.mjs';
 
 const suite = playerSuite();
@@ -267,4 +270,38 @@ test('the shortcut list names the drawing keys', async (t) => {
     'Spotlight tool', 'Next drawing colour', 'Thin / thick line']) {
     assert.ok(text.includes(words), words);
   }
+});
+
+test('a snapshot holds the drawings shown, shapes and spotlight among them', async (t) => {
+  const { page } = await suite.open(t);
+  await page.setInputFiles('#file', path.join(fixtures, 'clip.webm'));
+  await page.waitForFunction(() => document.querySelector('#v').src.startsWith('blob:'));
+  await videoReady(page);
+  await pauseAt(page, 5);
+  await pressKey(page, 'h');
+  await drawStroke(page, [[0.6, 0.2], [0.9, 0.8]]);
+  for (const key of ['a', 'w', 'x']) await pressKey(page, key);
+  await drawStroke(page, [[0.2, 0.5], [0.5, 0.5]]);
+  // Inside the arrow's head, outside the spotlight, inside it.
+  const places = [[0.48, 0.5], [0.1, 0.1], [0.75, 0.5]];
+  const frame = await page.evaluate((points) => {
+    const video = document.querySelector('#v');
+    const pen = new OffscreenCanvas(video.videoWidth, video.videoHeight).getContext('2d');
+    pen.drawImage(video, 0, 0);
+    return points.map(([fx, fy]) => Array.from(
+      pen.getImageData(Math.floor(fx * video.videoWidth), Math.floor(fy * video.videoHeight), 1, 1).data));
+  }, places);
+  const shot = await download(page, (p) => pressKey(p, 's'));
+  const pixels = await page.evaluate(async ({ png, points }) => {
+    const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))]),
+      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    const pen = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    pen.drawImage(bitmap, 0, 0);
+    return points.map(([fx, fy]) => Array.from(
+      pen.getImageData(Math.floor(fx * bitmap.width), Math.floor(fy * bitmap.height), 1, 1).data));
+  }, { png: shot.bytes.toString('base64'), points: places });
+  const [arrow, shaded, lit] = pixels;
+  assert.ok(arrow[0] > 200 && arrow[1] < 60 && arrow[2] < 60, `red arrow head: ${arrow}`);
+  assert.ok(shaded.slice(0, 3).every((c, i) => Math.abs(c - frame[1][i] * 0.4) <= 3), `shaded ${shaded} of ${frame[1]}`);
+  assert.deepEqual(lit, frame[2]);
 });
