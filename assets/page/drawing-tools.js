@@ -117,8 +117,11 @@ function placeToolStrip() {
   if (!toolStrip) {
     return;
   }
+  // Moved only when it must: a move between a press and its release loses the click.
   if (document.fullscreenElement === stage) {
-    stage.insertBefore(toolStrip, canvas);
+    if (toolStrip.parentNode !== stage) {
+      stage.insertBefore(toolStrip, canvas);
+    }
     toolStrip.style.top = '';
     toolStrip.style.left = '';
     return;

@@ -96,6 +96,10 @@ function recordDrawings(before, after) {
 function keepDrawing(item) {
   const before = drawings.slice();
   drawings.push(item);
+  // Made here, it is no drawing that playback runs into.
+  if (lastMomentTime !== null) {
+    lastMomentTime = Math.max(lastMomentTime, item.time);
+  }
   recordDrawings(before, drawings.slice());
   drawingsChanged();
 }

@@ -115,6 +115,29 @@ test('shapes keep their places on the screen after the stage resizes', async (t)
   }
 });
 
+test('in full screen the drawings stretch with the stage and the tool strip comes along', async (t) => {
+  const { page } = await openAt(t);
+  await pressKey(page, 'o');
+  await drawStroke(page, [[0.3, 0.3], [0.7, 0.7]]);
+  const digest = await surfaceDigest(page);
+  await pressKey(page, 'f');
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+  const [stage, canvas] = await page.evaluate(() => ['#stage', '#stage canvas'].map((selector) => {
+    const { width, height } = document.querySelector(selector).getBoundingClientRect();
+    return [width, height];
+  }));
+  assert.deepEqual(canvas, stage);
+  assert.deepEqual(stage, [1280, 900]);
+  assert.equal(await surfaceDigest(page), digest);
+  await page.mouse.move(640, 450);
+  const tools = page.locator('#stage #drawtools');
+  await tools.getByRole('button', { name: 'Pen (B)' }).click();
+  assert.equal(await tools.getByRole('button', { name: 'Pen (B)' }).getAttribute('aria-pressed'), 'true');
+  await page.evaluate(() => document.exitFullscreen());
+  await page.waitForFunction(() => !document.fullscreenElement);
+  assert.equal(await page.locator('#stage #drawtools').count(), 0);
+});
+
 test('a drawing shows from its time for its hold, hides outside it and shows again after a seek back', async (t) => {
   const { page } = await openAt(t, 10);
   await drawStroke(page, [[0.2, 0.5], [0.8, 0.5]]);
@@ -125,13 +148,13 @@ test('a drawing shows from its time for its hold, hides outside it and shows aga
     assert.equal(await shown(), expected, `at ${time} s`);
   }
   await page.hover('#stage');
-  await page.selectOption('#drawtools select', { label: 'until cleared' });
+  await page.selectOption('#drawtools select[aria-label="How long a drawing shows"]', { label: 'until cleared' });
   for (const [time, expected] of [[30, true], [9.9, false], [10, true]]) {
     await pauseAt(page, time);
     assert.equal(await shown(), expected, `until cleared, at ${time} s`);
   }
   // Played through, it goes at the end of its hold.
-  await page.selectOption('#drawtools select', { label: '2 s' });
+  await page.selectOption('#drawtools select[aria-label="How long a drawing shows"]', { label: '2 s' });
   await pauseAt(page, 11);
   assert.equal(await shown(), true);
   await page.evaluate(() => document.querySelector('#v').play());
@@ -143,7 +166,7 @@ test('with pause at drawings, playback stops at a drawing for its hold and then 
   const { page } = await openAt(t, 6);
   await drawStroke(page, [[0.2, 0.5], [0.8, 0.5]]);
   const tools = await strip(page);
-  await tools.locator('select').selectOption({ label: '2 s' });
+  await tools.getByRole('combobox', { name: 'How long a drawing shows' }).selectOption({ label: '2 s' });
   await tools.getByRole('checkbox').check();
   await pauseAt(page, 5);
   const stopped = page.evaluate(() => new Promise((resolve) => {
