@@ -5,16 +5,14 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fixtures } from '../lib/browser.mjs';
 import { playerSuite } from './suite.mjs';
-import { videoReady, pauseAt, pressKey, drawStroke, download, noteText } from '../lib/gestures.mjs';
+import { videoReady, pauseAt, pressKey, drawStroke, download, noteText, openLocalFile } from '../lib/gestures.mjs';
 
 const suite = playerSuite();
 const CLIP = path.join(fixtures, 'clip.webm');
 
 async function openFile(t) {
   const player = await suite.open(t);
-  await player.page.setInputFiles('#file', CLIP);
-  await player.page.waitForFunction(() => document.querySelector('#v').src.startsWith('blob:'));
-  await videoReady(player.page);
+  await openLocalFile(player.page, CLIP);
   return player;
 }
 

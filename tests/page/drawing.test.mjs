@@ -7,7 +7,7 @@ import { fixtures } from '../lib/browser.mjs';
 import { playerSuite } from './suite.mjs';
 import {
   videoReady, pauseAt, pressKey, clickOn, keyPress, surfaceBox, drawStroke, noteText, surfacePixels, surfaceDigest,
-  download,
+  download, openLocalFile, picturePixels, framePixels,
 } from '../lib/gestures.mjs';
 
 const suite = playerSuite();
@@ -98,13 +98,9 @@ test('shapes keep their places on the screen after the stage resizes', async (t)
   const places = [[0.4, 0.2], [0.3, 0.65], [0.7, 0.65], [0.5, 0.9]];
   const onScreen = async () => {
     const box = await surfaceBox(page);
-    const shot = await page.screenshot();
-    return page.evaluate(async ({ png, points }) => {
-      const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))]));
-      const pen = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-      pen.drawImage(bitmap, 0, 0);
-      return points.map(([x, y]) => Array.from(pen.getImageData(Math.round(x), Math.round(y), 1, 1).data));
-    }, { png: shot.toString('base64'), points: places.map(box.at) });
+    const size = page.viewportSize();
+    const atPage = places.map((place) => box.at(place)).map(([x, y]) => [x / size.width, y / size.height]);
+    return (await picturePixels(page, await page.screenshot(), atPage)).pixels;
   };
   const yellow = ([r, g, b]) => r > 230 && g > 230 && b < 40;
   for (const size of [{ width: 1280, height: 900 }, { width: 1700, height: 1000 }, { width: 1100, height: 800 }]) {
@@ -297,9 +293,7 @@ test('the shortcut list names the drawing keys', async (t) => {
 
 test('a snapshot holds the drawings shown, shapes and spotlight among them', async (t) => {
   const { page } = await suite.open(t);
-  await page.setInputFiles('#file', path.join(fixtures, 'clip.webm'));
-  await page.waitForFunction(() => document.querySelector('#v').src.startsWith('blob:'));
-  await videoReady(page);
+  await openLocalFile(page, path.join(fixtures, 'clip.webm'));
   await pauseAt(page, 5);
   await pressKey(page, 'h');
   await drawStroke(page, [[0.6, 0.2], [0.9, 0.8]]);
@@ -307,23 +301,9 @@ test('a snapshot holds the drawings shown, shapes and spotlight among them', asy
   await drawStroke(page, [[0.2, 0.5], [0.5, 0.5]]);
   // Inside the arrow's head, outside the spotlight, inside it.
   const places = [[0.48, 0.5], [0.1, 0.1], [0.75, 0.5]];
-  const frame = await page.evaluate((points) => {
-    const video = document.querySelector('#v');
-    const pen = new OffscreenCanvas(video.videoWidth, video.videoHeight).getContext('2d');
-    pen.drawImage(video, 0, 0);
-    return points.map(([fx, fy]) => Array.from(
-      pen.getImageData(Math.floor(fx * video.videoWidth), Math.floor(fy * video.videoHeight), 1, 1).data));
-  }, places);
+  const frame = await framePixels(page, places);
   const shot = await download(page, (p) => pressKey(p, 's'));
-  const pixels = await page.evaluate(async ({ png, points }) => {
-    const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))]),
-      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-    const pen = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    pen.drawImage(bitmap, 0, 0);
-    return points.map(([fx, fy]) => Array.from(
-      pen.getImageData(Math.floor(fx * bitmap.width), Math.floor(fy * bitmap.height), 1, 1).data));
-  }, { png: shot.bytes.toString('base64'), points: places });
-  const [arrow, shaded, lit] = pixels;
+  const [arrow, shaded, lit] = (await picturePixels(page, shot.bytes, places)).pixels;
   assert.ok(arrow[0] > 200 && arrow[1] < 60 && arrow[2] < 60, `red arrow head: ${arrow}`);
   assert.ok(shaded.slice(0, 3).every((c, i) => Math.abs(c - frame[1][i] * 0.4) <= 3), `shaded ${shaded} of ${frame[1]}`);
   assert.deepEqual(lit, frame[2]);

@@ -5,7 +5,9 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fixtures } from '../lib/browser.mjs';
 import { playerSuite } from './suite.mjs';
-import { videoReady, pauseAt, noteText, drawStroke, download, pressKey } from '../lib/gestures.mjs';
+import {
+  videoReady, pauseAt, noteText, drawStroke, download, pressKey, openLocalFile, picturePixels, framePixels,
+} from '../lib/gestures.mjs';
 
 const suite = playerSuite();
 const CLIP = path.join(fixtures, 'clip.webm');
@@ -32,37 +34,12 @@ const drawBand = (page) => drawStroke(page, BAND_STROKE, { steps: 4 });
 // the given places as decoded by the browser.
 async function snapshot(page, places) {
   const { name, bytes } = await download(page, (p) => pressKey(p, 's'));
-  const picture = await page.evaluate(async ({ png, points }) => {
-    const data = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([data], { type: 'image/png' }),
-      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-    const pen = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    pen.drawImage(bitmap, 0, 0);
-    return {
-      size: [bitmap.width, bitmap.height],
-      pixels: points.map(([fx, fy]) => Array.from(
-        pen.getImageData(Math.floor(fx * bitmap.width), Math.floor(fy * bitmap.height), 1, 1).data)),
-    };
-  }, { png: bytes.toString('base64'), points: places });
-  return { name, ...picture };
-}
-
-// The video's own frame at the given places, read straight from the video.
-function framePixels(page, places) {
-  return page.evaluate((points) => {
-    const video = document.querySelector('#v');
-    const pen = new OffscreenCanvas(video.videoWidth, video.videoHeight).getContext('2d');
-    pen.drawImage(video, 0, 0);
-    return points.map(([fx, fy]) => Array.from(
-      pen.getImageData(Math.floor(fx * video.videoWidth), Math.floor(fy * video.videoHeight), 1, 1).data));
-  }, places);
+  return { name, ...await picturePixels(page, bytes, places) };
 }
 
 test('a local file gives its frame at the clip\'s size with the stroke where it was drawn', async (t) => {
   const { page } = await suite.open(t);
-  await page.setInputFiles('#file', CLIP);
-  await page.waitForFunction(() => document.querySelector('#v').src.startsWith('blob:'));
-  await videoReady(page);
+  await openLocalFile(page, CLIP);
   await pauseAt(page, 5);
   await drawBand(page);
   const frame = await framePixels(page, [INSIDE, ...BESIDE]);
