@@ -11,8 +11,6 @@ const NEXT_CLIP_SECONDS = 10;
 // A frame this close to the range's end is past it, rounded.
 const CLIP_END_ROUNDING = 0.001;
 const CLIP_RANGES = [
-  { name: 'event', shown: 'the event', range: () => currentEvent(), missing: 'there is no event here' },
-  { name: 'loop', shown: 'the loop', range: () => loopRange(), missing: 'there is no loop' },
   {
     name: 'next',
     shown: 'the next 10 s',
