@@ -64,6 +64,11 @@ bool take_port(command_line_outcome& outcome, const char* text) {
     return true;
 }
 
+void take_geometry(launch_settings& settings, const char* text) {
+    settings.geometry = text;
+    settings.geometry_given = true;
+}
+
 void export_to(command_line_outcome& outcome, const char* path) {
     outcome.step = next_step::export_screenshot;
     outcome.screenshot_path = path;
@@ -107,9 +112,9 @@ command_line_outcome parse_command_line(int count, char* const* args) {
             if (next == nullptr)
                 finish(outcome, 2, true, "--geometry needs WxH\n");
             else
-                settings.geometry = args[++i];
+                take_geometry(settings, args[++i]);
         } else if ((value = value_after(arg, "--geometry=")) != nullptr) {
-            settings.geometry = value;
+            take_geometry(settings, value);
         } else if (std::strcmp(arg, "--fullscreen") == 0) {
             settings.fullscreen = true;
         } else if (std::strcmp(arg, "--port") == 0) {

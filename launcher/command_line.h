@@ -10,6 +10,7 @@ struct launch_settings {
     int port = 8789;
     bool open_browser = true;
     bool quiet = false;
+    bool geometry_given = false;  // only a geometry from the command line sizes a window
 };
 
 enum class next_step {

@@ -1,16 +1,37 @@
 // orbalix-sports: serves the embedded Sports Replay page on 127.0.0.1 and
-// opens it in the default browser.
+// opens it in the browser.
 #include <cstdio>
 
+#include "app_window.h"
 #include "command_line.h"
+#include "desktop.h"
 #include "launch_url.h"
 #include "platform.h"
 #include "responder.h"
 #include "screenshot.h"
 
+// A plain start hands the URL to the default browser; a size or full screen
+// asks for an app window, and the line under the banner says which it got.
+static void open_player(const launch_settings& settings, const char* url) {
+    const app_window window = plan_app_window(settings);
+    if (!window.wanted) {
+        open_in_browser(url);
+        return;
+    }
+    if (settings.geometry_given && !window.sized)
+        std::fprintf(stderr, "geometry %s is not WxH; the window keeps its default size\n", settings.geometry);
+    const char* browser = open_app_window(window, url);
+    if (browser == nullptr) open_in_browser(url);
+    if (!settings.quiet) {
+        char line[160];
+        format_opened_line(line, sizeof line, window, browser);
+        std::fputs(line, stdout);
+        std::fflush(stdout);
+    }
+}
+
 static int serve(launch_settings settings) {
     if (!net_start()) {
-        std::fputs("WSAStartup failed\n", stderr);
         hold_own_console();
         return 1;
     }
@@ -34,7 +55,7 @@ static int serve(launch_settings settings) {
     }
     // The banner must be visible before the browser and the loop start.
     std::fflush(stdout);
-    if (settings.open_browser) open_in_browser(url);
+    if (settings.open_browser) open_player(settings, url);
     serve_forever(listener);
 }
 

@@ -1,5 +1,5 @@
-// The one place that knows which platform it is on: sockets, readiness,
-// the system's error text, and handing a URL to the desktop.
+// The one place that knows which platform it is on: sockets, readiness and
+// the system's error text.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,7 @@ using poll_entry = pollfd;
 extern const socket_t no_socket;
 
 // Starts the socket layer (Winsock 2.2 on Windows; nothing to do elsewhere).
+// On failure it has said so on standard error.
 bool net_start();
 
 // A non-blocking listener on 127.0.0.1:port with a backlog of 8, or no_socket.
@@ -48,11 +49,3 @@ const char* net_error_text(char* buffer, std::size_t size);
 // Milliseconds on a clock that never goes back.
 long long monotonic_ms();
 void pause_ms(int ms);
-
-// When the program has a console window of its own (started by a double-click
-// on Windows), waits for Enter so that a start-up error can be read before
-// the window closes. Elsewhere it does nothing.
-void hold_own_console();
-
-// Asks the desktop to open url in the default browser; failures are ignored.
-void open_in_browser(const char* url);

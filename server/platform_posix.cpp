@@ -3,18 +3,14 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
-
-extern char** environ;
 
 const socket_t no_socket = -1;
 
@@ -124,37 +120,4 @@ long long monotonic_ms() {
 void pause_ms(int ms) {
     timespec span{ms / 1000, (ms % 1000) * 1000000L};
     nanosleep(&span, nullptr);
-}
-
-void hold_own_console() {}
-
-void open_in_browser(const char* url) {
-#ifdef __APPLE__
-    const char* opener = "open";
-#else
-    const char* opener = "xdg-open";
-#endif
-    // Children are reaped by the system, so the opener never lingers as a zombie;
-    // the opener itself gets the default back, as shell scripts expect.
-    std::signal(SIGCHLD, SIG_IGN);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGCHLD);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
-    // The browser's chatter stays out of the launcher's console.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-
-    char* argv[] = {const_cast<char*>(opener), const_cast<char*>(url), nullptr};
-    pid_t child;
-    // A missing opener or a failed start is ignored: the banner shows the URL.
-    posix_spawnp(&child, opener, &actions, &attributes, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
 }

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 const socket_t no_socket = INVALID_SOCKET;
 
@@ -19,7 +18,9 @@ static bool make_private_nonblocking(SOCKET s) {
 
 bool net_start() {
     WSADATA data;
-    return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    if (WSAStartup(MAKEWORD(2, 2), &data) == 0) return true;
+    std::fputs("WSAStartup failed\n", stderr);
+    return false;
 }
 
 socket_t net_listen(int port, int* bound_port) {
@@ -109,21 +110,4 @@ long long monotonic_ms() {
 
 void pause_ms(int ms) {
     Sleep(static_cast<DWORD>(ms));
-}
-
-void hold_own_console() {
-    DWORD processes[2];
-    // Only this process on the console: nobody started us from a shell.
-    if (GetConsoleProcessList(processes, 2) != 1) return;
-    std::fputs("Press Enter to close this window.\n", stderr);
-    (void)std::getchar();
-}
-
-void open_in_browser(const char* url) {
-    // The empty quoted title keeps start from taking the URL as one; the quotes
-    // around the URL keep cmd from reading its "&".
-    char command[512];
-    std::snprintf(command, sizeof command, "start \"\" \"%s\"", url);
-    // The interpreter's result is ignored: the banner shows the URL.
-    (void)std::system(command);
 }

@@ -91,8 +91,9 @@ export function startServer(args = [], { open = false, env = {}, timeout = 20000
       const m = /(http:\/\/127\.0\.0\.1:(\d+)\/\S*)\r?\n\(Ctrl-C to stop\)\r?\n/.exec(stdout);
       if (m) {
         clearTimeout(timer);
-        resolve({ url: m[1], port: Number(m[2]), banner: lines(stdout), child, exited, stop,
-          stderr: () => lines(stderr) });
+        const banner = lines(stdout.slice(0, m.index + m[0].length));
+        resolve({ url: m[1], port: Number(m[2]), banner, child, exited, stop,
+          stdout: () => lines(stdout), stderr: () => lines(stderr) });
       }
     });
     exited.then(({ code }) => {

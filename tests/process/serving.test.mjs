@@ -3,11 +3,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
 import { run, start, startServer, endedByCtrlC, portIsFree, wrapper } from '../lib/launcher.mjs';
 import { assertServes } from '../lib/http.mjs';
 import { until } from '../lib/wait.mjs';
+import { standIns } from '../lib/stand_ins.mjs';
 
 const banner = (theme, geometry, fullscreen, url) =>
   `Sports Replay theme=${theme} geometry=${geometry} fullscreen=${fullscreen} ${url}\n(Ctrl-C to stop)\n`;
@@ -77,30 +76,13 @@ test('Ctrl-C ends the server promptly and frees its port', async () => {
   assert.equal(await portIsFree(server.port), true, 'the port is free again');
 });
 
-// The browser opener is looked up on PATH (under Wine, Wine's own browser
-// launcher looks for it there too); a stand-in records what it was asked
-// and whether the listener already took connections.
-// With hold, the stand-in stays running until the test ends.
-function openerStandIn({ hold = false } = {}) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'orbalix-opener-'));
-  const record = path.join(dir, 'record');
-  fs.writeFileSync(path.join(dir, 'xdg-open'), `#!/bin/bash
-hostport=\${1#http://}; hostport=\${hostport%%/*}
-if exec 3<>/dev/tcp/\${hostport%:*}/\${hostport#*:}; then state=listening; else state=refused; fi
-echo "$# $1 $state" >> "${record}.part" && mv "${record}.part" "${record}"
-${hold ? 'exec sleep 60' : ''}
-`, { mode: 0o755 });
-  const recorded = () => (fs.existsSync(record) ? fs.readFileSync(record, 'utf8') : '');
-  return { env: { PATH: `${dir}:${process.env.PATH}` }, record, recorded };
-}
-
 // The launch URL the opener got is the only way to find a quiet server.
 test('--quiet prints nothing on the serving path but still serves, and Ctrl-C ends it', async () => {
-  const opener = openerStandIn();
+  const opener = standIns(['xdg-open'], { systemPath: true });
   const quiet = start(['--quiet', '--port', '0'], { env: opener.env });
   try {
-    await until(() => opener.recorded() !== '', 'browser launch');
-    const [, url, state] = opener.recorded().trim().split(' ');
+    await until(() => opener.recorded().length > 0, 'browser launch');
+    const [{ args: [url], state }] = opener.recorded();
     assert.equal(state, 'listening');
     await assertServes(Number(new URL(url).port));
   } finally {
@@ -117,11 +99,11 @@ const children = (pid) => fs.readFileSync(`/proc/${pid}/task/${pid}/children`, '
 const native = wrapper ? 'the opener stand-in is for the native build' : false;
 
 test('the browser is opened once with the launch URL, after the listener is up, leaving no zombie', { skip: native }, async () => {
-  const opener = openerStandIn();
-  const server = await startServer(['--fullscreen'], { open: true, env: opener.env });
+  const opener = standIns(['xdg-open'], { systemPath: true });
+  const server = await startServer([], { open: true, env: opener.env });
   try {
-    await until(() => opener.recorded() !== '', 'browser launch');
-    assert.equal(opener.recorded(), `1 ${server.url} listening\n`);
+    await until(() => opener.recorded().length > 0, 'browser launch');
+    assert.deepEqual(opener.recorded(), [{ program: 'xdg-open', state: 'listening', args: [server.url] }]);
     await until(() => children(server.child.pid) === '', 'reaping of the opener');
   } finally {
     await server.stop();
@@ -131,18 +113,20 @@ test('the browser is opened once with the launch URL, after the listener is up, 
 // An opener is started before the first request is taken, and a holding
 // stand-in stays a child of the launcher: once a request has been answered,
 // a missing child means no opener was started.
-test('--no-open starts no browser', { skip: native }, async () => {
-  const opener = openerStandIn({ hold: true });
-  const server = await startServer([], { env: opener.env });
-  try {
-    await assertServes(server.port);
-    assert.equal(children(server.child.pid), '');
-  } finally {
-    for (const pid of children(server.child.pid).split(/\s+/).filter(Boolean)) process.kill(Number(pid));
-    await server.stop();
-  }
-  assert.equal(opener.recorded(), '');
-});
+for (const args of [[], ['--geometry', '1280x720'], ['--fullscreen']]) {
+  test(`${['--no-open', ...args].join(' ')} starts no browser`, { skip: native }, async () => {
+    const opener = standIns(['xdg-open', 'chromium'], { hold: true, systemPath: true });
+    const server = await startServer(args, { env: opener.env });
+    try {
+      await assertServes(server.port);
+      assert.equal(children(server.child.pid), '');
+    } finally {
+      for (const pid of children(server.child.pid).split(/\s+/).filter(Boolean)) process.kill(Number(pid));
+      await server.stop();
+    }
+    assert.deepEqual(opener.recorded(), []);
+  });
+}
 
 test('a missing opener is ignored silently', { skip: native }, async () => {
   const server = await startServer([], { open: true, env: { PATH: '/nonexistent' } });

@@ -97,23 +97,24 @@ TEST_P(settings_from, the_arguments) {
     EXPECT_EQ(outcome.step, next_step::serve);
     EXPECT_STREQ(got.theme, expected.theme);
     EXPECT_STREQ(got.geometry, expected.geometry);
+    EXPECT_EQ(got.geometry_given, expected.geometry_given);
     EXPECT_EQ(got.fullscreen, expected.fullscreen);
     EXPECT_EQ(got.port, expected.port);
     EXPECT_EQ(got.open_browser, expected.open_browser);
     EXPECT_EQ(got.quiet, expected.quiet);
 }
 
-// theme, geometry, fullscreen, port, open_browser, quiet.
+// theme, geometry, fullscreen, port, open_browser, quiet, geometry_given.
 INSTANTIATE_TEST_SUITE_P(option_table, settings_from, testing::Values(
     // The defaults.
-    settings_case{{}, {"github-dark", "1600x1100", false, 8789, true, false}},
+    settings_case{{}, {"github-dark", "1600x1100", false, 8789, true, false, false}},
     // Every option, in both forms where there are two; later ones win.
     settings_case{{"--theme", "nord", "--theme=dracula", "--geometry", "800x600", "--geometry=1x2", "--fullscreen",
                    "--port", "9000", "--port=9100", "--no-open", "--quiet", "--verbose", "--quiet"},
-                  {"dracula", "1x2", true, 9100, false, true}},
+                  {"dracula", "1x2", true, 9100, false, true, true}},
     // A separate value is taken whatever it looks like.
     settings_case{{"--geometry", "--fullscreen", "--port", "0", "--port", "65535"},
-                  {"github-dark", "--fullscreen", false, 65535, true, false}}));
+                  {"github-dark", "--fullscreen", false, 65535, true, false, true}}));
 
 TEST(screenshot, takes_the_path_and_stops_reading) {
     command_line_outcome outcome = parse({"--screenshot", "out.png", "--theme", "nord", "--bogus"});
