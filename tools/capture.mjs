@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { root, startServer } from '../tests/lib/launcher.mjs';
-import { launchBrowser, fulfillMedia, DEMO_CLIP } from '../tests/lib/browser.mjs';
+import { launchBrowser, routeDemoClipOnly } from '../tests/lib/browser.mjs';
 
 const output = path.join(root, 'assets/screenshot.png');
 const clip = fs.readFileSync(path.join(root, 'tools/capture-clip.webm'));
@@ -17,14 +17,7 @@ const server = await startServer();
 const browser = await launchBrowser();
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 1100 }, deviceScaleFactor: 1 });
-  // Only the page itself and the stand-in for the demo clip; nothing leaves the machine.
-  const origin = new URL(server.url).origin;
-  await context.route('**/*', (route) => {
-    const url = new URL(route.request().url());
-    if (url.origin === origin) return route.continue();
-    if (url.origin + url.pathname === DEMO_CLIP) return fulfillMedia(route, clip, 'video/webm');
-    return route.abort('blockedbyclient');
-  });
+  await routeDemoClipOnly(context, new URL(server.url).origin, clip);
   const page = await context.newPage();
   await page.goto(server.url, { waitUntil: 'load' });
   // The clip starts at 3 s and loops; take the second second of the next round,

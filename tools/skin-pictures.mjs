@@ -6,7 +6,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { root, startServer } from '../tests/lib/launcher.mjs';
-import { launchBrowser, fulfillMedia, DEMO_CLIP } from '../tests/lib/browser.mjs';
+import { launchBrowser, routeDemoClipOnly } from '../tests/lib/browser.mjs';
 
 // A light texture in a dark theme and a dark one in a light theme: the two
 // ways the picture could fight the text.
@@ -24,12 +24,7 @@ try {
   for (const { file, query } of PICTURES) {
     const context = await browser.newContext({ viewport: { width: 1920, height: 1080 }, deviceScaleFactor: full ? 1 : 0.5 });
     const origin = new URL(server.url).origin;
-    await context.route('**/*', (route) => {
-      const url = new URL(route.request().url());
-      if (url.origin === origin) return route.continue();
-      if (url.origin + url.pathname === DEMO_CLIP) return fulfillMedia(route, clip, 'video/webm');
-      return route.abort('blockedbyclient');
-    });
+    await routeDemoClipOnly(context, origin, clip);
     const page = await context.newPage();
     await page.goto(`${origin}/${query}`, { waitUntil: 'load' });
     await page.waitForFunction(() => document.getElementById('v').readyState >= 2, null, { timeout: 30000 });

@@ -123,6 +123,17 @@ export async function routeFixtures(context, origin, { pageHeaders = null } = {}
   return seen;
 }
 
+// For pictures of the page: lets through only the launcher's own origin and
+// the demo clip, answered with the stand-in clip; nothing leaves the machine.
+export function routeDemoClipOnly(context, origin, clip) {
+  return context.route('**/*', (route) => {
+    const url = new URL(route.request().url());
+    if (url.origin === origin) return route.continue();
+    if (url.origin + url.pathname === DEMO_CLIP) return fulfillMedia(route, clip, 'video/webm');
+    return route.abort('blockedbyclient');
+  });
+}
+
 // Opens the page at server.url with the given query (a string such as
 // "?theme=nord", or null for the launch URL as it is) in a fresh context.
 // Console errors and page errors, unhandled rejections among them, are kept.

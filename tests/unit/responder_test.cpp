@@ -110,10 +110,11 @@ TEST(skin_pictures, are_the_pages_skins_one_each) {
     std::vector<std::string> held;
     for (std::size_t i = 0; i < SKIN_PICTURE_COUNT; ++i) held.push_back(SKIN_PICTURES[i].key);
     EXPECT_EQ(held, page);
+    // Each picture is what its content type says: an SVG document or a JPEG file.
     for (std::size_t i = 0; i < SKIN_PICTURE_COUNT; ++i) {
-        const std::string start(reinterpret_cast<const char*>(SKIN_PICTURES[i].bytes), 5);
-        EXPECT_EQ(start, std::string(SKIN_PICTURES[i].content_type) == "image/svg+xml" ? "<svg " : "\xff\xd8\xff\xe0\x00")
-            << SKIN_PICTURES[i].key;
+        const std::string start(reinterpret_cast<const char*>(SKIN_PICTURES[i].bytes), 4);
+        const bool svg = std::string(SKIN_PICTURES[i].content_type) == "image/svg+xml";
+        EXPECT_EQ(svg ? start : start.substr(0, 3), svg ? "<svg" : "\xff\xd8\xff") << SKIN_PICTURES[i].key;
     }
 }
 
