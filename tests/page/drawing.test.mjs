@@ -130,8 +130,10 @@ test('in full screen the drawings stretch with the stage and the tool strip come
   await tools.getByRole('button', { name: 'Pen (B)' }).click();
   assert.equal(await tools.getByRole('button', { name: 'Pen (B)' }).getAttribute('aria-pressed'), 'true');
   await page.evaluate(() => document.exitFullscreen());
-  await page.waitForFunction(() => !document.fullscreenElement);
-  assert.equal(await page.locator('#stage #drawtools').count(), 0);
+  // Back in the page, over the stage's top edge.
+  await page.waitForFunction(() => document.querySelector('#drawtools').parentNode === document.body);
+  const [strip, stage] = await page.evaluate(() => ['#drawtools', '#stage'].map((s) => document.querySelector(s).getBoundingClientRect().top));
+  assert.ok(strip >= stage && strip < stage + 20, `strip at ${strip}, stage at ${stage}`);
 });
 
 test('a drawing shows from its time for its hold, hides outside it and shows again after a seek back', async (t) => {
