@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     struct sockaddr_in a = {.sin_family = AF_INET, .sin_port = htons(atoi(argv[1])),
                             .sin_addr.s_addr = htonl(INADDR_LOOPBACK)};
-    if (bind(s, (struct sockaddr*)&a, sizeof a) < 0 || listen(s, 8) < 0) return 1;
+    if (bind(s, (struct sockaddr*)&a, sizeof a) < 0 || listen(s, SOMAXCONN) < 0) return 1;
     for (;;) {
         int c = accept(s, NULL, NULL);
         if (c < 0) continue;

@@ -76,9 +76,11 @@ function startLauncher() {
   });
 }
 
-// One worker, no keep-alive, no access log, the same bytes and content types.
-async function startNginx() {
-  const prefix = path.join(work, 'nginx');
+// One worker, no keep-alive, no access log, the same bytes and content types;
+// sendfile off (nginx's own default) copies through user space as the
+// launcher does, sendfile on hands the file to the kernel.
+async function startNginx(sendfile) {
+  const prefix = path.join(work, `nginx-sendfile-${sendfile}`);
   const www = path.join(prefix, 'www');
   fs.mkdirSync(www, { recursive: true });
   fs.copyFileSync(assets.page.file, path.join(www, 'index.html'));
@@ -92,7 +94,7 @@ events { worker_connections 1024; }
 http {
   access_log off;
   keepalive_timeout 0;
-  sendfile on;
+  sendfile ${sendfile};
   server_tokens off;
   client_body_temp_path ${prefix}/body;
   proxy_temp_path ${prefix}/proxy;
@@ -140,10 +142,13 @@ function wrk(port, asset, { conns, threads }) {
 }
 
 const launcher = await startLauncher();
-const nginx = await startNginx();
+const nginxOff = await startNginx('off');
+const nginxOn = await startNginx('on');
 const bare = { page: await startBare(assets.page), png: await startBare(assets.png) };
-const servers = ['launcher', 'nginx', 'bare'];
-const portOf = (server, asset) => (server === 'launcher' ? launcher.port : server === 'nginx' ? nginx.port : bare[asset].port);
+const servers = ['launcher', 'nginx-off', 'nginx-on', 'bare'];
+const ports = { launcher: () => launcher.port, 'nginx-off': () => nginxOff.port, 'nginx-on': () => nginxOn.port,
+  bare: (asset) => bare[asset].port };
+const portOf = (server, asset) => ports[server](asset);
 
 // results[asset][conns][server] = list of runs
 const results = {};
@@ -172,8 +177,10 @@ const ratio = (a, b) => (a / b).toFixed(2);
 const lines = [];
 lines.push(`${rounds} rounds of ${seconds} s per server and load, medians; a new connection per request.`);
 lines.push('');
-lines.push('| asset | conns | launcher req/s | nginx req/s | bare req/s | launcher/nginx | launcher/bare | p50 launcher / nginx / bare | p99 launcher / nginx / bare | errors |');
-lines.push('|---|---|---|---|---|---|---|---|---|---|');
+lines.push('req/s; nginx-off and nginx-on are nginx with sendfile off and on; p50 and p99 in the order launcher / nginx-off / nginx-on / bare.');
+lines.push('');
+lines.push('| asset | conns | launcher | nginx-off | nginx-on | bare | ÷ nginx-off | ÷ nginx-on | ÷ bare | p50 | p99 | errors |');
+lines.push('|---|---|---|---|---|---|---|---|---|---|---|---|');
 for (const name of Object.keys(assets)) {
   for (const { conns } of loads) {
     const m = {};
@@ -184,8 +191,8 @@ for (const name of Object.keys(assets)) {
         p99: median(runs.map((r) => r.p99)), bad: runs.reduce((a, r) => a + r.bad, 0),
       };
     }
-    lines.push(`| ${name} | ${conns} | ${Math.round(m.launcher.rps)} | ${Math.round(m.nginx.rps)} | ${Math.round(m.bare.rps)} ` +
-      `| ${ratio(m.launcher.rps, m.nginx.rps)} | ${ratio(m.launcher.rps, m.bare.rps)} ` +
+    lines.push(`| ${name} | ${conns} | ${servers.map((s) => Math.round(m[s].rps)).join(' | ')} ` +
+      `| ${['nginx-off', 'nginx-on', 'bare'].map((s) => ratio(m.launcher.rps, m[s].rps)).join(' | ')} ` +
       `| ${servers.map((s) => fmtUs(m[s].p50)).join(' / ')} | ${servers.map((s) => fmtUs(m[s].p99)).join(' / ')} ` +
       `| ${servers.map((s) => m[s].bad).join(' / ')} |`);
   }

@@ -5,23 +5,64 @@
 #include <cstring>
 
 #include "asset_store.h"
+#include "files.h"
 
-static int report_failure() {
-    std::fprintf(stderr, "screenshot: %s\n", std::strerror(errno));
+static int report_failure(int error) {
+    std::fprintf(stderr, "screenshot: %s\n", std::strerror(error));
     return 1;
 }
 
-int export_screenshot(const char* path, const char* theme) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) return report_failure();
-    // A full disk shows up in the write or only in the close; either way the
-    // file is not the capture, so no confirmation.
-    bool written = std::fwrite(SCREENSHOT_PNG, 1, SCREENSHOT_PNG_SIZE, file) == SCREENSHOT_PNG_SIZE;
-    int write_error = errno;
-    if (std::fclose(file) != 0 || !written) {
-        if (!written) errno = write_error;
-        return report_failure();
+// Room for any path the system accepts, and the temporary suffix.
+constexpr std::size_t temporary_name_size = 4096 + 16;
+// Temporary names tried before giving up on the folder.
+constexpr unsigned temporary_attempts = 100;
+
+// A new file beside path (the same folder, so the rename stays on one file
+// system), its name written into name.
+static std::FILE* create_temporary_beside(const char* path, char* name) {
+    for (unsigned attempt = 0; attempt < temporary_attempts; ++attempt) {
+        int n = std::snprintf(name, temporary_name_size, "%s.%u.part", path, attempt);
+        if (n < 0 || static_cast<std::size_t>(n) >= temporary_name_size) {
+            errno = ENAMETOOLONG;
+            return nullptr;
+        }
+        std::FILE* file = create_new_file(name);
+        if (file != nullptr || errno != EEXIST) return file;
     }
+    return nullptr;
+}
+
+// Writes the capture and closes the file named name; 0, or the error number.
+// A full disk shows up in the write or only in the close.
+static int write_capture(std::FILE* file, const char* name) {
+    bool written = std::fwrite(SCREENSHOT_PNG, 1, SCREENSHOT_PNG_SIZE, file) == SCREENSHOT_PNG_SIZE &&
+                   std::fflush(file) == 0;
+    int error = written ? 0 : file_write_error(name, SCREENSHOT_PNG_SIZE);
+    if (std::fclose(file) != 0 && written) error = file_write_error(name, SCREENSHOT_PNG_SIZE);
+    return error;
+}
+
+int export_screenshot(const char* path, const char* theme) {
+    // An empty path names no file, and no folder to put one in.
+    if (path[0] == '\0') return report_failure(ENOENT);
+    int error = 0;
+    if (names_device(path)) {
+        // A device or a pipe takes the bytes as they come; it cannot be replaced.
+        std::FILE* file = std::fopen(path, "wb");
+        if (file == nullptr) return report_failure(errno);
+        error = write_capture(file, path);
+    } else {
+        // The capture goes to a file of its own first and takes the target's
+        // name only once it is complete, so a full disk or a failed write
+        // never leaves a cut capture, nor destroys a file that was there.
+        char temporary[temporary_name_size];
+        std::FILE* file = create_temporary_beside(path, temporary);
+        if (file == nullptr) return report_failure(errno);
+        error = write_capture(file, temporary);
+        if (error == 0 && !replace_file(temporary, path)) error = errno;
+        if (error != 0) (void)std::remove(temporary);  // nothing more to do if even this fails
+    }
+    if (error != 0) return report_failure(error);
     std::printf("screenshot: %s (embedded demo-playing capture, theme=%s)\n", path, theme);
     return 0;
 }

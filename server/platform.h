@@ -20,7 +20,8 @@ extern const socket_t no_socket;
 // On failure it has said so on standard error.
 bool net_start();
 
-// A non-blocking listener on 127.0.0.1:port with a backlog of 8, or no_socket.
+// A non-blocking listener on 127.0.0.1:port with the system's largest backlog
+// (a small one drops handshakes under a burst), or no_socket.
 // On success *bound_port is the port actually bound (port 0 picks a free one).
 socket_t net_listen(int port, int* bound_port);
 

@@ -47,7 +47,7 @@ socket_t net_listen(int port, int* bound_port) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<unsigned short>(port));
     socklen_t length = sizeof address;
-    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || listen(s, 8) < 0 ||
+    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 || listen(s, SOMAXCONN) < 0 ||
         getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) < 0 ||
         !make_private_nonblocking(s)) {
         int saved = errno;

@@ -37,7 +37,7 @@ socket_t net_listen(int port, int* bound_port) {
     address.sin_port = htons(static_cast<u_short>(port));
     int length = sizeof address;
     if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == SOCKET_ERROR ||
-        listen(s, 8) == SOCKET_ERROR ||
+        listen(s, SOMAXCONN) == SOCKET_ERROR ||
         getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == SOCKET_ERROR ||
         !make_private_nonblocking(s)) {
         int saved = WSAGetLastError();

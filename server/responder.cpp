@@ -1,5 +1,6 @@
 #include "responder.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -8,123 +9,145 @@
 namespace {
 
 // A browser often opens a spare connection and sends nothing on it; it may
-// hold a slot no longer than this.
-constexpr int first_bytes_timeout_ms = 5000;
-// A client that stops reading holds the loop at most this long.
-constexpr int send_timeout_ms = 5000;
+// hold a slot no longer than this after its accept.
+constexpr long long first_bytes_timeout_ms = 5000;
+// A client that takes none of its response for this long has gone away; one
+// that reads slowly but steadily keeps its response.
+constexpr long long send_stall_timeout_ms = 5000;
 // Reading what a client still sends after its response keeps the system from
-// answering with a reset that would destroy the response in flight.
-constexpr int drain_timeout_ms = 1000;
+// answering with a reset that would destroy the response in flight. A client
+// that keeps sending is cut off after this, however much it sends.
+constexpr long long drain_timeout_ms = 1000;
 // An accept that fails (out of descriptors, say) is retried after this pause
 // rather than in a busy loop.
 constexpr int accept_retry_pause_ms = 50;
-// Connections beyond this many wait in the listen backlog. Taking them off the
-// small backlog quickly keeps a crowd of clients from having their
-// handshakes dropped and retried for seconds.
+// At most this many connections are open at once; a newcomer beyond them
+// takes the place of the one that has been silent longest.
 constexpr std::size_t max_connections = 256;
 
 constexpr std::size_t receive_limit = 2047;
 constexpr const char marker[] = "screenshot.png";
 
-enum class stage { waiting, draining, closed };
+// waiting for the request, sending the response, draining what the client
+// still sends, closed.
+enum class stage { waiting, sending, draining, closed };
 
 struct connection {
     socket_t sock;
     stage state;
+    // Accepts before this one; the lowest is the longest silent.
+    std::uint64_t order;
+    // When the current stage gives up on this client.
     long long deadline_ms;
+    asset body;
+    std::size_t header_size;
+    // Bytes of header and body already handed to the system.
+    std::size_t sent;
+    char header[256];
 };
 
-// Kept in arrival order, so that ready connections are served first come, first served.
 connection connections[max_connections];
 std::size_t connection_count = 0;
+std::uint64_t accepted_total = 0;
 char receive_buffer[receive_limit + 1];
-char header_buffer[256];
-socket_t listening = no_socket;
-
-void take_new_connections();
 
 void close_connection(connection& c) {
     net_close(c.sock);
     c.state = stage::closed;
 }
 
-// Sends header and body as one gathered write, so neither waits on Nagle or
-// a delayed ACK; gives up when the client has not taken it all in time.
-bool send_response(socket_t s, const char* header, std::size_t header_size, const asset& body) {
-    const long long deadline = monotonic_ms() + send_timeout_ms;
-    const std::size_t total = header_size + body.size;
-    std::size_t sent = 0;
-    while (sent < total) {
-        long n = sent < header_size
-                     ? net_send_pair(s, header + sent, header_size - sent, body.body, body.size)
-                     : net_send_pair(s, body.body + (sent - header_size), total - sent, nullptr, 0);
-        if (n > 0) {
-            sent += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n == 0 || !net_would_block()) return false;
-        long long left = deadline - monotonic_ms();
-        if (left <= 0) return false;
-        // New clients are taken off the backlog while this one catches up.
-        poll_entry waits[2] = {};
-        waits[0].fd = s;
-        waits[0].events = POLLOUT;
-        waits[1].fd = listening;
-        waits[1].events = POLLIN;
-        const bool accepting = connection_count < max_connections;
-        if (net_poll(waits, accepting ? 2 : 1, static_cast<int>(left)) < 0) return false;
-        if (accepting && waits[1].revents != 0) take_new_connections();
-    }
-    return true;
-}
-
-// Reads and drops whatever the client still sends; closes once it is done.
-void drain(connection& c) {
-    for (;;) {
-        long n = net_recv(c.sock, receive_buffer, receive_limit);
-        if (n > 0) continue;
-        if (n < 0 && net_would_block()) return;
-        close_connection(c);
+// One non-blocking gathered send of what is left, header and body together,
+// so neither waits on Nagle or a delayed ACK.
+void send_some(connection& c, long long now) {
+    const std::size_t total = c.header_size + c.body.size;
+    long n = c.sent < c.header_size
+                 ? net_send_pair(c.sock, c.header + c.sent, c.header_size - c.sent, c.body.body, c.body.size)
+                 : net_send_pair(c.sock, c.body.body + (c.sent - c.header_size), total - c.sent, nullptr, 0);
+    if (n > 0) {
+        c.sent += static_cast<std::size_t>(n);
+        c.deadline_ms = now + send_stall_timeout_ms;
+        if (c.sent < total) return;
+        net_shutdown_send(c.sock);
+        // The client needs a moment to read and close, so a read now would
+        // almost always come back empty; the next poll says when to drain.
+        c.state = stage::draining;
+        c.deadline_ms = now + drain_timeout_ms;
         return;
     }
+    if (n == 0 || !net_would_block()) close_connection(c);
 }
 
-void respond(connection& c, std::size_t received) {
-    receive_buffer[received] = '\0';
-    const asset chosen = select_asset(receive_buffer);
-    std::size_t header_size = format_header(header_buffer, sizeof header_buffer, chosen);
-    if (!send_response(c.sock, header_buffer, header_size, chosen)) {
-        close_connection(c);
-        return;
-    }
-    net_shutdown_send(c.sock);
-    // The client needs a moment to read and close, so a read now would
-    // almost always come back empty; the next poll says when to drain.
-    c.state = stage::draining;
-    c.deadline_ms = monotonic_ms() + drain_timeout_ms;
-}
-
-void handle_readable(connection& c) {
-    if (c.state == stage::draining) {
-        drain(c);
-        return;
-    }
+void receive_request(connection& c, long long now) {
     long n = net_recv(c.sock, receive_buffer, receive_limit);
-    if (n > 0)
-        respond(c, static_cast<std::size_t>(n));
-    else if (n == 0 || !net_would_block())
+    if (n > 0) {
+        receive_buffer[n] = '\0';
+        c.body = select_asset(receive_buffer);
+        c.header_size = format_header(c.header, sizeof c.header, c.body);
+        c.sent = 0;
+        c.state = stage::sending;
+        // A new connection almost always has room for the first part at once.
+        send_some(c, now);
+    } else if (n == 0 || !net_would_block()) {
         close_connection(c);
+    }
 }
 
-// Moves every connection waiting in the backlog into the pool, in arrival order.
-void take_new_connections() {
-    while (connection_count < max_connections) {
-        socket_t s = net_accept(listening);
+// Reads and drops one receive of whatever the client still sends; closes
+// once the client has closed.
+void drain_some(connection& c) {
+    long n = net_recv(c.sock, receive_buffer, receive_limit);
+    if (n == 0 || (n < 0 && !net_would_block())) close_connection(c);
+}
+
+void handle_ready(connection& c, long long now) {
+    switch (c.state) {
+        case stage::waiting: receive_request(c, now); break;
+        case stage::sending: send_some(c, now); break;
+        case stage::draining: drain_some(c); break;
+        case stage::closed: break;
+    }
+}
+
+// The connection waiting for its request that was accepted first, among
+// those accepted before the before'th accept; max_connections when none is.
+std::size_t longest_silent(std::uint64_t before) {
+    std::size_t found = max_connections;
+    for (std::size_t i = 0; i < connection_count; ++i)
+        if (connections[i].state == stage::waiting && connections[i].order < before &&
+            (found == max_connections || connections[i].order < connections[found].order))
+            found = i;
+    return found;
+}
+
+bool can_take_more(std::uint64_t before) {
+    return connection_count < max_connections || longest_silent(before) != max_connections;
+}
+
+// Takes every connection waiting in the backlog. With the pool full, each
+// newcomer takes the slot of the connection that has been silent longest,
+// so a crowd of silent clients cannot keep a real request out. One taken in
+// this round is never given up in it: it has not yet had a poll to show
+// that its request is there.
+void take_new_connections(socket_t listener, long long now) {
+    const std::uint64_t round_start = accepted_total;
+    while (can_take_more(round_start)) {
+        socket_t s = net_accept(listener);
         if (s == no_socket) {
             if (!net_would_block()) pause_ms(accept_retry_pause_ms);
             return;
         }
-        connections[connection_count++] = {s, stage::waiting, monotonic_ms() + first_bytes_timeout_ms};
+        std::size_t slot = connection_count;
+        if (slot == max_connections) {
+            slot = longest_silent(round_start);
+            net_close(connections[slot].sock);
+        } else {
+            ++connection_count;
+        }
+        connection& c = connections[slot];
+        c.sock = s;
+        c.state = stage::waiting;
+        c.order = accepted_total++;
+        c.deadline_ms = now + first_bytes_timeout_ms;
     }
 }
 
@@ -190,36 +213,37 @@ std::size_t format_header(char* buffer, std::size_t size, const asset& chosen) {
 }
 
 void serve_forever(socket_t listener) {
-    listening = listener;
     poll_entry entries[max_connections + 1];
     for (;;) {
-        long long now = monotonic_ms();
-        close_expired(now);
         drop_closed();
-
         const std::size_t watched = connection_count;
         for (std::size_t i = 0; i < watched; ++i) {
             entries[i] = {};
             entries[i].fd = connections[i].sock;
-            entries[i].events = POLLIN;
+            entries[i].events = connections[i].state == stage::sending ? POLLOUT : POLLIN;
         }
-        const bool accepting = watched < max_connections;
+        // With every slot busy and none silent, newcomers wait in the backlog.
+        const bool accepting = can_take_more(accepted_total);
         if (accepting) {
             entries[watched] = {};
             entries[watched].fd = listener;
             entries[watched].events = POLLIN;
         }
 
-        int ready = net_poll(entries, watched + (accepting ? 1 : 0), wait_limit_ms(now));
+        int ready = net_poll(entries, watched + (accepting ? 1 : 0), wait_limit_ms(monotonic_ms()));
+        const long long now = monotonic_ms();
         if (ready < 0) {
             pause_ms(accept_retry_pause_ms);
             continue;
         }
-        if (accepting && entries[watched].revents != 0) take_new_connections();
-        // Older connections first; the ones just taken (and any taken while
-        // sending) have often brought their request along, so try them too.
-        for (std::size_t i = 0; i < connection_count; ++i)
-            if (connections[i].state != stage::closed && (i >= watched || entries[i].revents != 0))
-                handle_readable(connections[i]);
+        for (std::size_t i = 0; i < watched; ++i)
+            if (entries[i].revents != 0) handle_ready(connections[i], now);
+        // Only after the ready ones had their turn: a client whose bytes are
+        // there is served, even at its deadline.
+        close_expired(now);
+        if (accepting && entries[watched].revents != 0) {
+            drop_closed();
+            take_new_connections(listener, now);
+        }
     }
 }

@@ -20,5 +20,5 @@ asset select_asset(const char* request);
 // (cut to fit the buffer).
 std::size_t format_header(char* buffer, std::size_t size, const asset& chosen);
 
-// Answers connections on listener, one at a time, until the process ends.
+// Answers connections on listener, each at its own pace, until the process ends.
 [[noreturn]] void serve_forever(socket_t listener);

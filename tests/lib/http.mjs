@@ -61,8 +61,9 @@ export const serverEndClosing = (port, clientPort) => tcpEntry(port, clientPort)
 // comes back until the server closes. Each later part goes out once the
 // response has begun: the server has read what came before, so the later
 // part arrives in a later read for sure. `error` is the socket's error code,
-// or 'TIMEOUT'; `at` is when the connection closed (Date.now()).
-export function exchange(port, parts, { timeout = 15000, halfClose = false } = {}) {
+// or 'TIMEOUT'; `at` is when the connection closed (Date.now()). With
+// delayMs, the first part goes out that long after the connection opened.
+export function exchange(port, parts, { timeout = 15000, halfClose = false, delayMs = 0 } = {}) {
   return new Promise((resolve) => {
     // Half-open, so that a later part still goes out after the response has ended.
     const socket = net.connect({ port, host: '127.0.0.1', allowHalfOpen: true });
@@ -78,6 +79,7 @@ export function exchange(port, parts, { timeout = 15000, halfClose = false } = {
       resolve({ bytes: Buffer.concat(chunks), error, at: Date.now() });
     });
     socket.on('connect', async () => {
+      if (delayMs > 0) await new Promise((wait) => setTimeout(wait, delayMs));
       for (const [i, part] of parts.entries()) {
         if (i > 0) await answered;
         if (socket.destroyed) return;

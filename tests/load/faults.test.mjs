@@ -7,9 +7,10 @@ import crypto from 'node:crypto';
 import net from 'node:net';
 import {
   fetchRaw, mismatch, assertStillServing, assertHealthy,
-  pageRequest, pageResponse, pngRequest,
+  pageRequest, pageResponse, pngRequest, pngResponse,
 } from '../lib/http.mjs';
 import { startServer } from '../lib/launcher.mjs';
+import { uploader } from '../lib/peers.mjs';
 
 let server;
 before(async () => { server = await startServer(); });
@@ -114,5 +115,25 @@ for (const [name, make] of oddRequests) {
     await assertStillServing(server);
   });
 }
+
+// The drain after a response reads what a client still sends, but only for
+// its bound: one client uploading for 20 s once held the whole server.
+test('16 clients that keep uploading after their request hold up nobody', { timeout: 60000 }, async () => {
+  const uploads = Array.from({ length: 16 }, (_, i) => {
+    const [request, expected] = i % 2 ? [pngRequest, pngResponse] : [pageRequest, pageResponse];
+    return uploader(server.port, request, expected.length).then((got) => ({ got, expected }));
+  });
+  for (let i = 0; i < 10; i++) {
+    const started = Date.now();
+    assert.equal(mismatch(await fetchRaw(server.port, pageRequest, { timeout: 20000 }), pageResponse), null);
+    assert.ok(Date.now() - started < 2000, `page ${i} answered after ${Date.now() - started} ms`);
+  }
+  for (const [i, { got, expected }] of (await Promise.all(uploads)).entries()) {
+    // Cut off mid-upload, the client may see a reset, but only after its whole response.
+    assert.equal(mismatch({ bytes: got.bytes }, expected), null, `uploader ${i}`);
+    assert.ok(got.heldMs < 5000, `uploader ${i} was drained for ${got.heldMs} ms`);
+  }
+  await assertStillServing(server);
+});
 
 test('the server is still healthy at the end', () => assertHealthy(server));

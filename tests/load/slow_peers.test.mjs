@@ -3,11 +3,13 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import net from 'node:net';
+import { setTimeout as sleep } from 'node:timers/promises';
 import {
   fetchRaw, mismatch, assertStillServing, assertHealthy, silentConnection, serverHasRead, serverEndClosing,
-  backlogTaken, pageRequest, pageResponse, pngRequest, pngResponse,
+  exchange, backlogTaken, pageRequest, pageResponse, pngRequest, pngResponse,
 } from '../lib/http.mjs';
 import { until } from '../lib/wait.mjs';
+import { stalledReader, socatMissing } from '../lib/peers.mjs';
 import { startServer } from '../lib/launcher.mjs';
 
 // How long the server waits for first bytes, and for one response to leave.
@@ -79,5 +81,69 @@ for (const [name, request, expected] of nonReaders) {
       await assertStillServing(server);
     });
 }
+
+// Stalled readers once held the loop for the whole send bound each, one after
+// another: 20 of them kept a page request waiting 100 s. And a request sent
+// 100 ms after its connect, during such a stall, was reset: its first-bytes
+// bound ran out while the loop was busy with others.
+const stalls = [
+  ['a page request while 20 readers of the PNG stall', 20, 0],
+  ['a request sent 100 ms after connecting while 4 readers of the PNG stall', 4, 100],
+];
+
+for (const [name, readers, delayMs] of stalls) {
+  test(`${name} is answered at once, and each reader gets all of the PNG once it reads on`,
+    { skip: socatMissing, timeout: 60000 }, async () => {
+      const stalled = Array.from({ length: readers }, () => stalledReader(server.port, pngRequest));
+      try {
+        await Promise.all(stalled.map((s) => s.connected));
+        const started = Date.now();
+        const got = await exchange(server.port, [pageRequest], { delayMs, timeout: 20000 });
+        assert.equal(mismatch(got, pageResponse), null);
+        assert.ok(Date.now() - started < 2000, `answered after ${Date.now() - started} ms`);
+        // Slow but steady readers keep their responses.
+        await Promise.all(stalled.map((s) => s.started));
+        for (const s of stalled) s.resume();
+        for (const [i, received] of (await Promise.all(stalled.map((s) => s.closed))).entries())
+          assert.equal(mismatch({ bytes: received }, pngResponse), null, `stalled reader ${i}`);
+      } finally {
+        for (const s of stalled) s.stop();
+      }
+      await assertStillServing(server);
+    });
+}
+
+// More silent clients than the server keeps connections for, each
+// reconnecting just before its first-bytes bound, as a misbehaving tool would.
+test('a request gets in while a silent crowd larger than the pool holds every slot',
+  { timeout: 60000 }, async () => {
+    const stop = new AbortController();
+    const members = [];
+    const member = async () => {
+      while (!stop.signal.aborted) {
+        const peer = silentConnection(server.port);
+        members.push(peer);
+        // Every 4.5 s, whether or not the server has closed it meanwhile.
+        await sleep(receiveBoundMs - 500, null, { signal: stop.signal }).catch(() => {});
+        peer.socket.destroy();
+      }
+    };
+    const crowd = Array.from({ length: 600 }, member);
+    try {
+      await Promise.all(members.map((m) => m.connected));
+      await until(() => backlogTaken(server.port), 'accept of the crowd');
+      for (const [request, expected] of [[pageRequest, pageResponse], [pngRequest, pngResponse]]) {
+        const started = Date.now();
+        const got = await fetchRaw(server.port, request, { timeout: 20000 });
+        assert.equal(mismatch(got, expected), null);
+        assert.ok(Date.now() - started < 2000, `answered after ${Date.now() - started} ms`);
+      }
+    } finally {
+      stop.abort();
+      for (const m of members) m.socket.destroy();
+      await Promise.all(crowd);
+    }
+    await assertStillServing(server);
+  });
 
 test('the server is still healthy at the end', () => assertHealthy(server));

@@ -1,8 +1,8 @@
-// Many requests: a long run one after another, and a crowd far beyond the
-// listen backlog of 8. Every answer is complete and byte-exact, or a clean
-// refusal; nothing hangs.
+// Many requests: a long run one after another, a crowd at once, and bursts
+// from a load tool. Every answer is complete and byte-exact; nothing hangs.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import {
   fetchRaw, mismatch, assertStillServing, assertHealthy,
   pageRequest, pageResponse, pngRequest, pngResponse,
@@ -25,26 +25,36 @@ test('10 000 requests in a row are each answered byte-exactly', { timeout: 90000
   await assertStillServing(server);
 });
 
-// A refusal is clean when the client learns of it without any bytes.
-const refusals = new Set(['ECONNREFUSED', 'ECONNRESET', 'ETIMEDOUT']);
-
-// The backlog of 8 overflows at once: the system drops the extra handshakes,
-// and each client retries its own at 1, 3, 7, 15 and 31 s. So a client may
-// wait that long before the server even sees it; it must not wait longer.
-test('200 clients at once are each answered completely or cleanly refused', { timeout: 120000 }, async (t) => {
+// The listen backlog has room for all of them, so none is refused or has
+// its handshake dropped and retried.
+test('200 clients at once are each answered completely', { timeout: 120000 }, async () => {
   const results = await Promise.all(Array.from({ length: 200 }, (_, i) => {
     const [request, expected] = nth(i);
     return fetchRaw(server.port, request, { timeout: 45000 }).then((got) => ({ got, expected }));
   }));
-  let answered = 0;
-  for (const [i, { got, expected }] of results.entries()) {
-    if (got.error && refusals.has(got.error) && got.bytes.length === 0) continue;
+  for (const [i, { got, expected }] of results.entries())
     assert.equal(mismatch(got, expected), null, `client ${i}`);
-    answered++;
-  }
-  t.diagnostic(`${answered} answered, ${results.length - answered} refused`);
-  assert.ok(answered > 0, 'some clients were answered');
   await assertStillServing(server);
 });
+
+const abMissing = spawnSync('ab', ['-V']).error ? 'needs ab (apache2-utils)' : false;
+
+// A dropped handshake is retried by the client after about 1 s, so a connect
+// time of a second or more means the backlog overflowed.
+for (const [name, target, body] of [['page', '/', pageResponse], ['PNG', '/screenshot.png', pngResponse]]) {
+  test(`a burst of 5000 requests for the ${name} at 50 connections: all answered, no handshake dropped`,
+    { skip: abMissing, timeout: 180000 }, () => {
+      const r = spawnSync('ab', ['-q', '-n', '5000', '-c', '50', '-s', '30', `http://127.0.0.1:${server.port}${target}`],
+        { encoding: 'utf8' });
+      const figure = (pattern) => Number(pattern.exec(r.stdout)?.[1]);
+      assert.equal(r.status, 0, r.stderr);
+      assert.equal(figure(/^Complete requests:\s+(\d+)/m), 5000);
+      assert.equal(figure(/^Failed requests:\s+(\d+)/m), 0);
+      assert.doesNotMatch(r.stdout, /Non-2xx responses/);
+      assert.equal(figure(/^Total transferred:\s+(\d+)/m), 5000 * body.length);
+      const longestConnect = figure(/^Connect:\s+\d+\s+\d+\s+[\d.]+\s+\d+\s+(\d+)/m);
+      assert.ok(longestConnect < 1000, `longest connect ${longestConnect} ms`);
+    });
+}
 
 test('the server is still healthy at the end', () => assertHealthy(server));

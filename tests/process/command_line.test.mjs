@@ -1,6 +1,7 @@
 // The executable as a user runs it: exit codes, standard output and error.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -56,6 +57,7 @@ test('--screenshot writes the capture and reads no later option', async () => {
   assert.equal(result.code, 0);
   assert.equal(result.stdout, 'screenshot: out.png (embedded demo-playing capture, theme=github-dark)\n');
   assert.ok(fs.readFileSync(path.join(dir, 'out.png')).equals(capture));
+  assert.deepEqual(fs.readdirSync(dir), ['out.png'], 'nothing else is left beside it');
 });
 
 test('--screenshot= names the theme set before it, replaces an old file, and --quiet keeps the confirmation', async () => {
@@ -81,4 +83,31 @@ test('a failing write is reported, not confirmed', { skip: !fs.existsSync('/dev/
   assert.equal(result.code, 1);
   assert.equal(result.stdout, '');
   assert.equal(result.stderr, 'screenshot: No space left on device\n');
+});
+
+// A file system with room for less than the capture: 100 KB of tmpfs.
+function smallDisk(t) {
+  const dir = scratch();
+  try {
+    execFileSync('mount', ['-t', 'tmpfs', '-o', 'size=100k', 'tmpfs', dir], { stdio: 'ignore' });
+  } catch {
+    t.skip('mounting a small tmpfs is not permitted here');
+    return null;
+  }
+  t.after(() => execFileSync('umount', [dir]));
+  return dir;
+}
+
+test('a full disk leaves no file behind and an existing target as it was', async (t) => {
+  const dir = smallDisk(t);
+  if (!dir) return;
+  const old = Buffer.from('the picture that was there before');
+  for (const before of [null, old]) {
+    const target = path.join(dir, 'out.png');
+    if (before) fs.writeFileSync(target, before);
+    const result = await run(['--screenshot', target]);
+    assert.deepEqual([result.code, result.stdout, result.stderr], [1, '', 'screenshot: No space left on device\n']);
+    assert.deepEqual(fs.readdirSync(dir), before ? ['out.png'] : []);
+    if (before) assert.ok(fs.readFileSync(target).equals(before), 'the old file is unchanged');
+  }
 });

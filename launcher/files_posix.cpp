@@ -1,0 +1,35 @@
+// Files on Linux and macOS.
+#include "files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::FILE* create_new_file(const char* name) {
+    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        int saved = errno;
+        close(fd);
+        errno = saved;
+    }
+    return file;
+}
+
+bool replace_file(const char* from, const char* to) {
+    // A rename would replace a file its owner made read-only; writing into it
+    // would not have been allowed.
+    if (access(to, W_OK) != 0 && errno != ENOENT) return false;
+    return std::rename(from, to) == 0;
+}
+
+int file_write_error(const char*, std::size_t) {
+    return errno;
+}
+
+bool names_device(const char* path) {
+    struct stat found;
+    return stat(path, &found) == 0 && !S_ISREG(found.st_mode) && !S_ISDIR(found.st_mode);
+}
