@@ -132,8 +132,8 @@ test('in full screen the drawings stretch with the stage and the tool strip come
   await page.evaluate(() => document.exitFullscreen());
   // Back in the page, over the stage's top edge.
   await page.waitForFunction(() => document.querySelector('#drawtools').parentNode === document.body);
-  const [strip, stage] = await page.evaluate(() => ['#drawtools', '#stage'].map((s) => document.querySelector(s).getBoundingClientRect().top));
-  assert.ok(strip >= stage && strip < stage + 20, `strip at ${strip}, stage at ${stage}`);
+  const [stripTop, stageTop] = await page.evaluate(() => ['#drawtools', '#stage'].map((s) => document.querySelector(s).getBoundingClientRect().top));
+  assert.ok(stripTop >= stageTop && stripTop < stageTop + 20, `strip at ${stripTop}, stage at ${stageTop}`);
 });
 
 test('a drawing shows from its time for its hold, hides outside it and shows again after a seek back', async (t) => {
