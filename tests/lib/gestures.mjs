@@ -44,13 +44,16 @@ export function pauseAt(page, seconds) {
 }
 
 // Does act(page) (a click, a key) and gives the time where the seek it causes lands.
+// The listener is in place before act begins: a seek that lands at once is not missed.
 export async function seekBy(page, act) {
-  const landed = page.evaluate(() => new Promise((resolve) => {
+  await page.evaluate(() => {
     const video = document.querySelector('#v');
-    video.addEventListener('seeked', () => resolve(video.currentTime), { once: true });
-  }));
+    window.seekLanded = new Promise((resolve) => {
+      video.addEventListener('seeked', () => resolve(video.currentTime), { once: true });
+    });
+  });
   await act(page);
-  return landed;
+  return page.evaluate(() => window.seekLanded);
 }
 
 // Presses key (Playwright's names: ' ', 'k', 'ArrowLeft', 'ControlOrMeta+z')
