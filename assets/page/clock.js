@@ -1,6 +1,7 @@
-// The play clock of the now-playing line, and the demo clip's start from
-// 3 seconds, muted; the equalizer's sliders are markup alone.
+// The now-playing line (the source's name and the play clock), and the demo
+// clip's start from 3 seconds, muted; the equalizer's sliders are markup alone.
 const CLOCK_INTERVAL_MS = 250;
+const EMBED_CLOCK = '--:-- / --:-- · the embedded player\'s time cannot be read from this page';
 
 function startDemoClock() {
   const video = document.querySelector('video');
@@ -12,10 +13,20 @@ function startDemoClock() {
   video.src = DEMO_CLIP + '#t=3';
   video.play().catch(() => {});
   const clock = document.getElementById('playclock');
-  // Keeps reading this video even after an embed has taken its place.
+  const sourceName = document.getElementById('srcname');
+  video.addEventListener('sourcechange', ({ detail }) => {
+    sourceName.textContent = detail.name;
+  });
+  // Written only when the text changes, so a steady clock costs no layout.
   setInterval(() => {
-    const state = video.paused ? 'PAUSED' : 'PLAYING';
-    clock.textContent = clockTime(video.currentTime) + ' / ' + clockDuration(video.duration) + ' · ' + state;
+    let text = EMBED_CLOCK;
+    if (playingSource().kind !== 'embed') {
+      const state = video.paused ? 'PAUSED' : 'PLAYING';
+      text = clockTime(video.currentTime) + ' / ' + clockDuration(video.duration) + ' · ' + state;
+    }
+    if (clock.textContent !== text) {
+      clock.textContent = text;
+    }
   }, CLOCK_INTERVAL_MS);
 }
 startDemoClock();

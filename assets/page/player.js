@@ -28,6 +28,35 @@ const speedSelect = document.getElementById('speed');
 speedSelect.addEventListener('change', () => {
   v.playbackRate = Number(speedSelect.value);
 });
+// The drop-down shows the rate in force, whoever set it; a rate it does not
+// offer (from the video's own controls) leaves it showing none.
+v.addEventListener('ratechange', () => {
+  const shown = [...speedSelect.options].find((option) => Number(option.value) === v.playbackRate);
+  speedSelect.selectedIndex = shown ? shown.index : -1;
+});
+
+// The badge says whether the video plays; its text at load stands until then.
+const badge = stage.querySelector('.playing');
+function showPlayState() {
+  const text = (v.paused ? '❚❚ PAUSED ' : '▶ PLAYING ') + (playingSource().kind === 'demo' ? 'demo video' : 'video');
+  if (badge.textContent !== text) {
+    badge.textContent = text;
+  }
+}
+for (const type of ['play', 'pause', 'emptied', 'error', 'sourcechange']) {
+  v.addEventListener(type, showPlayState);
+}
+
+// What an embed takes out of the stage (the video, the badge, the drawing
+// surface, as they are), to be put back when a clip or file comes after it.
+let stageBeforeEmbed = null;
+
+function showVideo() {
+  if (stageBeforeEmbed) {
+    stage.replaceChildren(...stageBeforeEmbed);
+    stageBeforeEmbed = null;
+  }
+}
 
 let fileUrl = null;
 const filePicker = document.getElementById('file');
@@ -38,6 +67,7 @@ filePicker.addEventListener('change', () => {
   }
   const previous = fileUrl;
   fileUrl = URL.createObjectURL(file);
+  showVideo();
   v.src = fileUrl;
   // Only once the video has let go of the earlier file.
   if (previous) {
@@ -65,6 +95,8 @@ function embedVideo(id) {
   frame.src = EMBED_ENDPOINT + id + '?autoplay=1&mute=1';
   frame.allow = 'autoplay; fullscreen';
   frame.allowFullscreen = true;
+  frame.title = 'Embedded video player';
+  stageBeforeEmbed ??= [...stage.childNodes];
   stage.replaceChildren(frame);
   announceSource({ kind: 'embed', name: id, key: 'embed:' + id });
 }
@@ -75,6 +107,7 @@ function loadAddress() {
   if (match) {
     embedVideo(match[1]);
   } else if (text) {
+    showVideo();
     v.src = text;
     announceSource({ kind: 'address', name: addressName(text), key: 'address:' + text, address: text });
     start();

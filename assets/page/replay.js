@@ -28,32 +28,62 @@ panelButtons.forEach((button, i) => {
 });
 
 const FALLBACK_FRAME_SECONDS = 1 / 30;
-// Times closer than this are one frame's, rounded.
-const SAME_FRAME_SECONDS = 0.001;
-// The clip's time from one frame to the next, once seen.
+// Two frame gaps this close are one length, rounded.
+const SAME_GAP_SECONDS = 1e-4;
+// A time this little (in frames) short of a frame's start is that frame, rounded.
+const FRAME_ROUNDING = 1e-6;
+// The clip's time from one frame to the next and the time of one frame's
+// start, once learnt; null until then.
 let frameSeconds = null;
-let lastFrameTime = null;
+let frameOrigin = 0;
+// The frame shown last in steady playback, and the gap before it.
+let lastFrame = null;
+let lastGap = null;
+let frameWatch = null;
 
-// Frames lie whole steps apart however many go by between two calls, or a
-// seek, so the least gap seen between two frames shown is the clip's own.
+// Only frames shown one after the other while playing tell the length: after
+// a seek some browsers give the seek's target as the frame's time. Two equal
+// gaps in a row settle it, and the watching stops until the next source.
 function watchFrames(now, frame) {
-  const gap = frame.mediaTime - lastFrameTime;
-  if (lastFrameTime !== null && gap > SAME_FRAME_SECONDS && (frameSeconds === null || gap < frameSeconds)) {
-    frameSeconds = gap;
+  frameWatch = null;
+  if (!v.paused && !v.seeking && lastFrame && frame.presentedFrames === lastFrame.presentedFrames + 1) {
+    const gap = frame.mediaTime - lastFrame.mediaTime;
+    if (gap > 0 && lastGap !== null && Math.abs(gap - lastGap) < SAME_GAP_SECONDS) {
+      frameSeconds = gap;
+      frameOrigin = frame.mediaTime % gap;
+      return;
+    }
+    lastGap = gap;
+  } else {
+    lastGap = null;
   }
-  lastFrameTime = frame.mediaTime;
-  v.requestVideoFrameCallback(watchFrames);
+  lastFrame = frame;
+  frameWatch = v.requestVideoFrameCallback(watchFrames);
 }
+
 if ('requestVideoFrameCallback' in v) {
-  v.requestVideoFrameCallback(watchFrames);
+  frameWatch = v.requestVideoFrameCallback(watchFrames);
+  v.addEventListener('seeking', () => {
+    lastFrame = null;
+  });
   // Another source may have another frame rate.
   v.addEventListener('emptied', () => {
+    if (frameWatch !== null) {
+      v.cancelVideoFrameCallback(frameWatch);
+    }
     frameSeconds = null;
-    lastFrameTime = null;
+    frameOrigin = 0;
+    lastFrame = null;
+    lastGap = null;
+    frameWatch = v.requestVideoFrameCallback(watchFrames);
   });
 }
 
+// Lands in the middle of the frame before or after the one shown, so that
+// rounding of the time either way still shows that frame.
 function stepFrame(direction) {
+  const length = frameSeconds ?? FALLBACK_FRAME_SECONDS;
+  const shown = Math.floor((v.currentTime - frameOrigin) / length + FRAME_ROUNDING);
   v.pause();
-  v.currentTime += direction * (frameSeconds ?? FALLBACK_FRAME_SECONDS);
+  v.currentTime = Math.max(0, frameOrigin + (shown + direction + 0.5) * length);
 }

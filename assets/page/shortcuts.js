@@ -33,18 +33,27 @@ function addShortcuts(rows) {
 
 // Made on first use, so the page holds nothing more until then.
 let shortcutList = null;
+// Where the focus was when the list opened, to go back there on closing.
+let focusBeforeList = null;
 
 function makeShortcutList() {
   const list = document.createElement('div');
   list.id = 'shortcuts';
   list.setAttribute('role', 'dialog');
   list.setAttribute('aria-label', 'Keyboard shortcuts');
+  list.tabIndex = -1;
   list.style.cssText = 'position:fixed;top:50%;left:50%;transform:translate(-50%,-50%);z-index:10;'
     + 'background:var(--panel);color:var(--txt);border:1px solid #8886;border-radius:12px;'
-    + 'padding:12px 20px;box-shadow:0 8px 32px #000a';
+    + 'padding:12px 20px;box-shadow:0 8px 32px #000a;max-width:calc(100vw - 16px);max-height:calc(100vh - 16px);overflow:auto';
   const heading = document.createElement('h2');
   heading.textContent = 'Keyboard shortcuts';
   heading.style.cssText = 'margin:0 0 8px;font-size:18px';
+  const close = document.createElement('button');
+  close.type = 'button';
+  close.textContent = 'Close';
+  close.style.cssText = 'float:right;margin:0 0 8px 16px;padding:6px 12px;border-radius:8px;'
+    + 'border:1px solid #8886;background:#8882;color:var(--txt);font-weight:650;cursor:pointer';
+  close.addEventListener('click', () => showShortcutList(false));
   const table = document.createElement('table');
   for (const { shown, does } of SHORTCUTS) {
     const row = table.insertRow();
@@ -54,7 +63,7 @@ function makeShortcutList() {
     row.insertCell().textContent = does;
     row.cells[0].style.cssText = 'padding:2px 16px 2px 0;font-weight:700';
   }
-  list.append(heading, table);
+  list.append(close, heading, table);
   list.hidden = true;
   document.body.appendChild(list);
   return list;
@@ -65,7 +74,23 @@ function showShortcutList(shown) {
     return;
   }
   shortcutList ??= makeShortcutList();
+  if (shortcutList.hidden === !shown) {
+    return;
+  }
+  // Read before hiding: a hidden element loses the focus.
+  const focusInList = shortcutList.contains(document.activeElement);
   shortcutList.hidden = !shown;
+  if (shown) {
+    focusBeforeList = document.activeElement;
+    shortcutList.focus();
+  } else if (focusInList) {
+    // Only where the focus is still in the list: the user may have moved on.
+    if (focusBeforeList?.isConnected) {
+      focusBeforeList.focus();
+    } else {
+      document.activeElement.blur();
+    }
+  }
 }
 
 function toggleShortcutList() {

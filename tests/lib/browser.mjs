@@ -25,20 +25,21 @@ const MEDIA = {
 const EMBED_STUB = '<!doctype html><html><head><meta charset="utf-8"><title>embed</title></head>'
   + '<body style="margin:0;background:#222;color:#eee">embedded player stub</body></html>';
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+// The first of names on PATH, or the file the environment variable variable names.
+export function findBrowser(variable, names) {
+  if (process.env[variable]) return process.env[variable];
   for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
+    for (const name of names) {
       const file = path.join(dir, name);
       if (existsSync(file)) return file;
     }
   }
-  throw new Error('no chromium on PATH; name one with CHROMIUM');
+  throw new Error(`no ${names[0]} on PATH; name one with ${variable}`);
 }
 
 export function launchBrowser({ headless = true } = {}) {
   return chromium.launch({
-    executablePath: findChromium(),
+    executablePath: findBrowser('CHROMIUM', ['chromium', 'chromium-browser']),
     headless,
     args: [
       '--disable-gpu',
@@ -58,22 +59,19 @@ function fixture(name) {
   return cache.get(name);
 }
 
-// Media seeks, and "#t=3", only work when byte ranges are answered.
-export function fulfillMedia(route, body, contentType) {
-  const range = /^bytes=(\d*)-(\d*)$/.exec(route.request().headers().range ?? '');
+// Media seeks, and "#t=3", only work when byte ranges are answered. Gives
+// the answer to a request for body with the given Range header, if any.
+export function mediaAnswer(rangeHeader, body, contentType) {
+  const range = /^bytes=(\d*)-(\d*)$/.exec(rangeHeader ?? '');
   if (!range) {
-    return route.fulfill({
-      status: 200,
-      headers: { 'content-type': contentType, 'accept-ranges': 'bytes' },
-      body,
-    });
+    return { status: 200, headers: { 'content-type': contentType, 'accept-ranges': 'bytes' }, body };
   }
   const start = range[1] === '' ? Math.max(0, body.length - Number(range[2])) : Number(range[1]);
   const end = range[1] !== '' && range[2] !== '' ? Math.min(Number(range[2]), body.length - 1) : body.length - 1;
   if (start >= body.length || start > end) {
-    return route.fulfill({ status: 416, headers: { 'content-range': `bytes */${body.length}` } });
+    return { status: 416, headers: { 'content-range': `bytes */${body.length}` }, body: Buffer.alloc(0) };
   }
-  return route.fulfill({
+  return {
     status: 206,
     headers: {
       'content-type': contentType,
@@ -81,44 +79,64 @@ export function fulfillMedia(route, body, contentType) {
       'content-range': `bytes ${start}-${end}/${body.length}`,
     },
     body: body.subarray(start, end + 1),
-  });
+  };
 }
 
-// Routes every request of the context: the launcher's own origin goes through
-// (skin pictures noted on the way), the known outside addresses get fixtures,
-// and anything else is aborted and noted.
-// Gives the lists of requests seen, by kind.
-// pageHeaders are added to the launcher's answers for documents (a
-// Permissions-Policy, say).
+export function fulfillMedia(route, body, contentType) {
+  return route.fulfill(mediaAnswer(route.request().headers().range, body, contentType));
+}
+
+// The lists of requests seen, by kind, that routing fills in.
+export function requestsSeen() {
+  return { media: [], embeds: [], skins: [], unexpected: [] };
+}
+
+// How the test browser answers a request for href with the given Range
+// header, the page at origin being the launcher: 'continue' (to the
+// launcher), 'abort', or an answer ({ status, headers, body }). Notes the
+// request in seen. The launcher's origin goes through (skin pictures noted on
+// the way), the known outside addresses get fixtures, and anything else is
+// aborted.
+export function answerFor(href, range, origin, seen) {
+  const url = new URL(href);
+  if (url.origin === origin) {
+    if (url.pathname.startsWith('/skins/')) seen.skins.push(url.href);
+    return 'continue';
+  }
+  const address = url.origin + url.pathname;
+  if (address === DEMO_CLIP || address === SECOND_CLIP) {
+    seen.media.push(url.href);
+    return mediaAnswer(range, fixture('clip.webm'), 'video/webm');
+  }
+  if (url.origin + '/' === MEDIA_HOST) {
+    seen.media.push(url.href);
+    const name = MEDIA[url.pathname];
+    if (!name) return { status: 404, headers: { 'content-type': 'text/plain' }, body: Buffer.from('not found') };
+    return mediaAnswer(range, fixture(name), 'video/webm');
+  }
+  if (url.href.startsWith(EMBED_ENDPOINT)) {
+    seen.embeds.push(url.href);
+    return { status: 200, headers: { 'content-type': 'text/html; charset=utf-8' }, body: Buffer.from(EMBED_STUB) };
+  }
+  seen.unexpected.push(url.href);
+  return 'abort';
+}
+
+// Routes every request of the context as answerFor says and gives the lists
+// of requests seen. pageHeaders are added to the launcher's answers for
+// documents (a Permissions-Policy, say).
 export async function routeFixtures(context, origin, { pageHeaders = null } = {}) {
-  const seen = { media: [], embeds: [], skins: [], unexpected: [] };
+  const seen = requestsSeen();
   await context.route('**/*', async (route) => {
-    const url = new URL(route.request().url());
-    if (url.origin === origin) {
-      if (url.pathname.startsWith('/skins/')) seen.skins.push(url.href);
-      if (pageHeaders && route.request().resourceType() === 'document') {
-        const response = await route.fetch();
-        return route.fulfill({ response, headers: { ...response.headers(), ...pageHeaders } });
-      }
-      return route.continue();
+    const request = route.request();
+    const answer = answerFor(request.url(), request.headers().range, origin, seen);
+    if (answer === 'abort') return route.abort('blockedbyclient');
+    if (answer !== 'continue') return route.fulfill(answer);
+    if (pageHeaders && request.resourceType() === 'document') {
+      const response = await route.fetch();
+      return route.fulfill({ response, headers: { ...response.headers(), ...pageHeaders } });
     }
-    const address = url.origin + url.pathname;
-    if (address === DEMO_CLIP || address === SECOND_CLIP) {
-      seen.media.push(url.href);
-      return fulfillMedia(route, fixture('clip.webm'), 'video/webm');
-    }
-    if (url.origin + '/' === MEDIA_HOST) {
-      seen.media.push(url.href);
-      const name = MEDIA[url.pathname];
-      if (!name) return route.fulfill({ status: 404, contentType: 'text/plain', body: 'not found' });
-      return fulfillMedia(route, fixture(name), 'video/webm');
-    }
-    if (url.href.startsWith(EMBED_ENDPOINT)) {
-      seen.embeds.push(url.href);
-      return route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body: EMBED_STUB });
-    }
-    seen.unexpected.push(url.href);
-    return route.abort('blockedbyclient');
+    return route.continue();
   });
   return seen;
 }
@@ -138,10 +156,11 @@ export function routeDemoClipOnly(context, origin, clip) {
 // "?theme=nord", or null for the launch URL as it is) in a fresh context.
 // Console errors and page errors, unhandled rejections among them, are kept.
 // beforeLoad, a function, runs in the page before any of its scripts;
-// hasTouch gives the page a touch screen.
+// hasTouch gives the page a touch screen; device holds further options of
+// the context (isMobile, deviceScaleFactor and the like).
 export async function openPlayer(browser, server, query = null,
-  { viewport = { width: 1280, height: 900 }, pageHeaders = null, beforeLoad = null, hasTouch = false } = {}) {
-  const context = await browser.newContext({ viewport, hasTouch });
+  { viewport = { width: 1280, height: 900 }, pageHeaders = null, beforeLoad = null, hasTouch = false, device = {} } = {}) {
+  const context = await browser.newContext({ viewport, hasTouch, ...device });
   const origin = new URL(server.url).origin;
   const seen = await routeFixtures(context, origin, { pageHeaders });
   const page = await context.newPage();

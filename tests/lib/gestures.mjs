@@ -33,6 +33,20 @@ export function playing(page) {
   }));
 }
 
+// Resolves once the video plays on, past seconds of the clip.
+export function playingPast(page, seconds) {
+  return page.evaluate((from) => new Promise((resolve) => {
+    const video = document.querySelector('#v');
+    const check = () => {
+      if (video.paused || video.readyState < 3 || video.seeking || video.currentTime < from) return;
+      video.removeEventListener('timeupdate', check);
+      resolve();
+    };
+    video.addEventListener('timeupdate', check);
+    check();
+  }), seconds);
+}
+
 // Pauses the video and seeks it to seconds; gives the time where the seek landed.
 export function pauseAt(page, seconds) {
   return page.evaluate((time) => new Promise((resolve) => {
@@ -44,16 +58,17 @@ export function pauseAt(page, seconds) {
 }
 
 // Does act(page) (a click, a key) and gives the time where the seek it causes lands.
-// The listener is in place before act begins: a seek that lands at once is not missed.
+// The listener is in place before act begins: a seek that lands at once is
+// not missed on a busy machine.
 export async function seekBy(page, act) {
   await page.evaluate(() => {
     const video = document.querySelector('#v');
-    window.seekLanded = new Promise((resolve) => {
+    window.testSeekLanded = new Promise((resolve) => {
       video.addEventListener('seeked', () => resolve(video.currentTime), { once: true });
     });
   });
   await act(page);
-  return page.evaluate(() => window.seekLanded);
+  return page.evaluate(() => window.testSeekLanded);
 }
 
 // Presses key (Playwright's names: ' ', 'k', 'ArrowLeft', 'ControlOrMeta+z')

@@ -15,10 +15,6 @@ const BANDS = [
   ['7034Hz', '-4'], ['9508Hz', '3'], ['12853Hz', '-3'], ['17373Hz', '4'], ['23484Hz', '-2'], ['31744Hz', '5'],
 ];
 
-function clock(page) {
-  return page.textContent('#playclock');
-}
-
 function waitForClock(page, pattern) {
   return page.waitForFunction((source) => new RegExp(source).test(document.querySelector('#playclock').textContent),
     pattern.source);
@@ -119,16 +115,3 @@ for (const { name, address, clock: shown } of LENGTHS) {
     await waitForClock(page, shown);
   });
 }
-
-test('after an embed the clock follows the removed video: PAUSED, then Play/Pause', async (t) => {
-  const { page } = await suite.open(t);
-  await waitForClock(page, /· PLAYING$/);
-  await page.fill('#url', 'https://youtu.be/dQw4w9WgXcQ');
-  await page.click('#load');
-  await waitForClock(page, /· PAUSED$/);
-  await page.click('#play');
-  await waitForClock(page, /· PLAYING$/);
-  await page.click('#play');
-  await waitForClock(page, /· PAUSED$/);
-  assert.match(await clock(page), /^00:\d\d \/ 00:40 · PAUSED$/);
-});

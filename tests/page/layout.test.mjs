@@ -60,7 +60,7 @@ test('header, stage, panel and bar carry their texts in order', async (t) => {
   });
 });
 
-for (const width of [1280, 1600]) {
+for (const width of [1024, 1280, 1600]) {
   test(`at ${width} px the panel keeps 320 px and the drawing covers the whole stage`, async (t) => {
     const { page } = await suite.open(t, null, { viewport: { width, height: 900 } });
     const box = async (selector) => page.locator(selector).first().boundingBox();

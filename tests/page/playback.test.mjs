@@ -5,7 +5,9 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fixtures, EMBED_ENDPOINT, DEMO_CLIP } from '../lib/browser.mjs';
 import { playerSuite } from './suite.mjs';
-import { videoReady, playing, pauseAt, seekBy, videoState, clickOn, keyPress } from '../lib/gestures.mjs';
+import {
+  videoReady, playing, pauseAt, seekBy, videoState, clickOn, keyPress, drawStroke, surfaceDigest,
+} from '../lib/gestures.mjs';
 
 const suite = playerSuite();
 const CLIP = path.join(fixtures, 'clip.webm');
@@ -86,7 +88,7 @@ test('a clip address replaces the demo clip and plays it, muted, at the normal r
   assert.equal(state.src, 'https://media.example/clip.mp4');
   assert.equal(state.muted, true);
   assert.equal(state.rate, 1);
-  assert.equal(await page.inputValue('#speed'), '2');
+  assert.equal(await page.inputValue('#speed'), '1');
   assert.ok(seen.media.includes('https://media.example/clip.mp4'));
   assert.deepEqual(await stageContent(page), ['video', 'div', 'canvas']);
 });
@@ -152,6 +154,33 @@ test('a second video-service link replaces the embedded player; Play/Pause leave
   assert.deepEqual(frames, [`${EMBED_ENDPOINT}BBBBBBBBBBB?autoplay=1&mute=1`]);
   assert.deepEqual(await stageContent(page), ['iframe']);
 });
+
+// After an embed, either way back to the video.
+const BACK_FROM_EMBED = [
+  { name: 'a clip address', load: (page) => loadAddress(page, 'https://media.example/clip.webm'), src: /^https:\/\/media\.example\/clip\.webm$/ },
+  { name: 'a local file', load: (page) => page.setInputFiles('#file', CLIP), src: /^blob:/ },
+];
+
+for (const { name, load, src } of BACK_FROM_EMBED) {
+  test(`${name} after an embed puts back the video, the badge and the drawing surface, and plays`, async (t) => {
+    const { page } = await suite.open(t);
+    await drawStroke(page, [[0.1, 0.1], [0.4, 0.3]]);
+    await page.evaluate(() => { window.stageBefore = [...document.querySelector('#stage').children]; });
+    await loadAddress(page, 'https://youtu.be/dQw4w9WgXcQ');
+    assert.deepEqual(await stageContent(page), ['iframe']);
+    await load(page);
+    await playing(page);
+    assert.match((await videoState(page)).src, src);
+    assert.deepEqual(await stageContent(page), ['video', 'div', 'canvas']);
+    // The very elements, so whatever holds them goes on working.
+    const same = await page.evaluate(() => [...document.querySelector('#stage').children]
+      .every((child, i) => child === window.stageBefore[i]));
+    assert.equal(same, true);
+    const before = await surfaceDigest(page);
+    await drawStroke(page, [[0.5, 0.5], [0.9, 0.8]]);
+    assert.notEqual(await surfaceDigest(page), before);
+  });
+}
 
 test('a local file plays at once; choosing another releases the first one\'s address', async (t) => {
   const { page } = await suite.open(t);

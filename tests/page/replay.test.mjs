@@ -59,21 +59,15 @@ test('slow replay, by its panel button or r, plays the last 10 s again at a quar
   }
 });
 
-test('after a slow replay the speed drop-down still shows 1 until another rate is picked', async (t) => {
-  const { page } = await suite.open(t);
-  await videoReady(page);
-  await panelButton(page, 'Replay -10s slow').click();
-  assert.equal(await page.inputValue('#speed'), '1');
-  assert.equal((await videoState(page)).rate, 0.25);
-  await page.selectOption('#speed', '1.5');
-  assert.equal((await videoState(page)).rate, 1.5);
-});
-
 const YELLOW = [255, 255, 0, 255];
 const CLEAR = [0, 0, 0, 0];
 
 test('a stroke lies under the pointer on the stage as laid out, and ends on release', async (t) => {
   const { page } = await suite.open(t);
+  // Drawings show for a while from their moment: on a paused clip, a busy
+  // machine's slow test cannot outlast that.
+  await videoReady(page);
+  await pauseAt(page, 5);
   const box = await surfaceBox(page);
   const stage = await page.locator('#stage').boundingBox();
   assert.deepEqual([box.width, box.height], [stage.width, stage.height]);

@@ -12,18 +12,22 @@ const suite = playerSuite();
 // tests/fixtures/clip.webm runs at 25 frames a second.
 const CLIP_FRAME = 1 / 25;
 
-// Resolves once the browser has shown two neighbouring frames of the clip,
-// from which the page learns the clip's frame length.
-function neighbouringFrames(page) {
+// Resolves once the browser has shown three frames of the clip one after
+// another, a frame apart each: what the page learns the frame length from.
+function steadyFrames(page) {
   return page.evaluate((frameLength) => new Promise((resolve) => {
     const video = document.querySelector('#v');
     let last = null;
+    let neighbours = 0;
     const seen = (now, frame) => {
-      if (last !== null && Math.abs(frame.mediaTime - last - frameLength) < 1e-4) {
+      const next = last !== null && frame.presentedFrames === last.presentedFrames + 1
+        && Math.abs(frame.mediaTime - last.mediaTime - frameLength) < 1e-4;
+      neighbours = next ? neighbours + 1 : 0;
+      if (neighbours === 2) {
         resolve();
         return;
       }
-      last = frame.mediaTime;
+      last = frame;
       video.requestVideoFrameCallback(seen);
     };
     video.requestVideoFrameCallback(seen);
@@ -46,6 +50,8 @@ test('Space on a focused button does what the button does, once', async (t) => {
 
 const FRAME_STEPS = [
   { name: 'the clip\'s own frame timing', step: CLIP_FRAME, timed: true, beforeLoad: null },
+  // A seek between two frames, as a user makes, must not teach a shorter frame.
+  { name: 'the clip\'s own frame timing after play, seek and play again', step: CLIP_FRAME, timed: true, seekTo: 20.013 },
   {
     name: 'a thirtieth of a second where the browser gives no frame timing',
     step: 1 / 30,
@@ -54,17 +60,24 @@ const FRAME_STEPS = [
   },
 ];
 
-for (const { name, step, timed, beforeLoad } of FRAME_STEPS) {
-  test(`, and . pause and step one frame by ${name}`, async (t) => {
+for (const { name, step, timed, seekTo, beforeLoad = null } of FRAME_STEPS) {
+  test(`, and . pause and step whole frames, to the middle of each, by ${name}`, async (t) => {
     const { page } = await suite.open(t, null, { beforeLoad });
     await playing(page);
-    if (timed) await neighbouringFrames(page);
-    const from = await seekBy(page, (p) => pressKey(p, '.'));
+    if (seekTo) {
+      await steadyFrames(page);
+      await page.evaluate((time) => { document.querySelector('#v').currentTime = time; }, seekTo);
+      await videoReady(page);
+      await playing(page);
+    }
+    if (timed) await steadyFrames(page);
+    let at = await seekBy(page, (p) => pressKey(p, '.'));
     assert.equal((await videoState(page)).paused, true);
-    const steps = [['.', 1], [',', 0], [',', -1]];
-    for (const [key, frames] of steps) {
-      const at = await seekBy(page, (p) => pressKey(p, key));
-      assert.ok(Math.abs(at - (from + frames * step)) < 1e-5, `${key} landed at ${at}, from ${from}`);
+    for (const [key, frames] of [...Array(10).fill(['.', 1]), [',', -1], [',', -1]]) {
+      const next = await seekBy(page, (p) => pressKey(p, key));
+      assert.ok(Math.abs(next - (at + frames * step)) < 1e-5, `${key} landed at ${next}, from ${at}`);
+      assert.ok(Math.abs((next / step) % 1 - 0.5) < 1e-3, `${next} is not in the middle of a frame`);
+      at = next;
     }
   });
 }

@@ -6,12 +6,13 @@ import { launchBrowser, openPlayer } from '../lib/browser.mjs';
 
 export { videoReady, pauseAt, videoState, noteText } from '../lib/gestures.mjs';
 
-export function playerSuite() {
+// launch and open name another browser's way (Firefox's, say).
+export function playerSuite({ launch = launchBrowser, open = openPlayer } = {}) {
   let server;
   let browser;
   before(async () => {
     server = await startServer();
-    browser = await launchBrowser();
+    browser = await launch();
   });
   after(async () => {
     await browser?.close();
@@ -20,7 +21,7 @@ export function playerSuite() {
   return {
     // query: "?theme=nord" and the like, or null for the launch URL itself.
     async open(t, query = null, options) {
-      const player = await openPlayer(browser, server, query, options);
+      const player = await open(browser, server, query, options);
       t.after(() => player.close());
       return player;
     },

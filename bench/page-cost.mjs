@@ -1,0 +1,111 @@
+// Measures what the player page costs its browser while the clip plays,
+// against a bare page that plays the same clip in a <video> of the same size,
+// in one Chromium, the two taking turns. Started by bench/page-cost.
+// BENCH_ROUNDS and BENCH_SECONDS change the effort.
+import { startServer } from '../tests/lib/launcher.mjs';
+import { launchBrowser, routeFixtures, answerFor, requestsSeen, DEMO_CLIP } from '../tests/lib/browser.mjs';
+
+const rounds = Number(process.env.BENCH_ROUNDS ?? 5);
+const seconds = Number(process.env.BENCH_SECONDS ?? 10);
+const viewport = { width: 1280, height: 900 };
+const BARE_PAGE = 'https://bare.example/';
+
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
+// The page as the player has it, muted, looping and from 3 s, with nothing around it.
+function barePage({ width, height }) {
+  return '<!doctype html><meta charset="utf-8"><body style="margin:0">'
+    + `<video controls muted autoplay loop playsinline src="${DEMO_CLIP}#t=3" `
+    + `style="display:block;width:${width}px;height:${height}px;object-fit:cover"></video>`;
+}
+
+async function routeBare(context, box) {
+  const seen = requestsSeen();
+  await context.route('**/*', (route) => {
+    const request = route.request();
+    if (request.url() === BARE_PAGE) {
+      return route.fulfill({ status: 200, contentType: 'text/html; charset=utf-8', body: barePage(box) });
+    }
+    const answer = answerFor(request.url(), request.headers().range, new URL(BARE_PAGE).origin, seen);
+    return typeof answer === 'object' ? route.fulfill(answer) : route.abort('blockedbyclient');
+  });
+}
+
+// CPU seconds of all renderer processes so far.
+async function rendererSeconds(browserSession) {
+  const { processInfo } = await browserSession.send('SystemInfo.getProcessInfo');
+  return processInfo.filter((info) => info.type === 'renderer').reduce((sum, info) => sum + info.cpuTime, 0);
+}
+
+async function pageMetrics(session) {
+  const { metrics } = await session.send('Performance.getMetrics');
+  return Object.fromEntries(metrics.map(({ name, value }) => [name, value]));
+}
+
+// Opens one page, waits until its video plays, and takes the figures over
+// the given seconds of playback.
+async function measure(browser, browserSession, server, kind, box) {
+  const context = await browser.newContext({ viewport });
+  if (kind === 'page') {
+    await routeFixtures(context, new URL(server.url).origin);
+  } else {
+    await routeBare(context, box);
+  }
+  const page = await context.newPage();
+  const session = await context.newCDPSession(page);
+  await session.send('Performance.enable');
+  await page.goto(kind === 'page' ? server.url : BARE_PAGE, { waitUntil: 'load' });
+  await page.waitForFunction(() => {
+    const video = document.querySelector('video');
+    return !video.paused && video.readyState >= 3 && video.currentTime > 3.2;
+  });
+  const videoBox = await page.evaluate(() => {
+    const { width, height } = document.querySelector('video').getBoundingClientRect();
+    return { width, height };
+  });
+  const [cpu0, m0] = [await rendererSeconds(browserSession), await pageMetrics(session)];
+  const t0 = performance.now();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const [cpu1, m1] = [await rendererSeconds(browserSession), await pageMetrics(session)];
+  const wall = (performance.now() - t0) / 1000;
+  await context.close();
+  return {
+    box: videoBox,
+    cpu: (cpu1 - cpu0) / wall,
+    layouts: m1.LayoutCount - m0.LayoutCount,
+    styles: m1.RecalcStyleCount - m0.RecalcStyleCount,
+    task: (m1.TaskDuration - m0.TaskDuration) / wall,
+  };
+}
+
+const server = await startServer();
+const browser = await launchBrowser();
+try {
+  const browserSession = await browser.newBrowserCDPSession();
+  // The bare video takes the size the player's video has.
+  const { box } = await measure(browser, browserSession, server, 'page', null);
+  const results = { page: [], bare: [] };
+  for (let round = 0; round < rounds; round += 1) {
+    for (const kind of round % 2 ? ['bare', 'page'] : ['page', 'bare']) {
+      results[kind].push(await measure(browser, browserSession, server, kind, box));
+    }
+  }
+  const figure = (kind, key) => median(results[kind].map((r) => r[key]));
+  const percent = (x) => `${(100 * x).toFixed(1)} %`;
+  console.log(`${rounds} rounds of ${seconds} s playback each, video ${box.width}x${box.height}, medians\n`);
+  console.log('| measure | player page | bare page | page/bare |');
+  console.log('|---|---|---|---|');
+  const cpu = [figure('page', 'cpu'), figure('bare', 'cpu')];
+  console.log(`| renderer CPU (of one core) | ${percent(cpu[0])} | ${percent(cpu[1])} | ${(cpu[0] / cpu[1]).toFixed(2)} |`);
+  const task = [figure('page', 'task'), figure('bare', 'task')];
+  console.log(`| main-thread task time (of one core) | ${percent(task[0])} | ${percent(task[1])} | ${(task[0] / task[1]).toFixed(2)} |`);
+  for (const [key, name] of [['layouts', 'layouts'], ['styles', 'style recalculations']]) {
+    console.log(`| ${name} in ${seconds} s | ${figure('page', key)} | ${figure('bare', key)} | |`);
+  }
+} finally {
+  await browser.close();
+  await server.stop();
+}

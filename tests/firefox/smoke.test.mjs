@@ -1,0 +1,97 @@
+// The player in Firefox: it loads cleanly, plays, jumps, draws, answers its
+// keys, steps whole frames of the clip and replays slowly.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { DEMO_CLIP } from '../lib/browser.mjs';
+import { launchFirefox, openPlayerInFirefox } from '../lib/firefox.mjs';
+import { playerSuite } from '../page/suite.mjs';
+import {
+  playing, playingPast, pauseAt, seekBy, pressKey, clickOn, drawStroke, drawnPixelCount, videoState, noteText,
+} from '../lib/gestures.mjs';
+
+// tests/fixtures/clip.webm runs at 25 frames a second.
+const CLIP_FRAME = 1 / 25;
+
+const suite = playerSuite({ launch: launchFirefox, open: openPlayerInFirefox });
+
+test('the page loads with no console error and plays the demo clip from 3 s', async (t) => {
+  const { page, seen, problems } = await suite.open(t);
+  await playingPast(page, 3);
+  await page.waitForFunction(() => /^00:0[3-9] \/ 00:40 · PLAYING$/.test(document.querySelector('#playclock').textContent));
+  assert.ok(seen.media.includes(`${DEMO_CLIP}#t=3`), seen.media.join(' '));
+  assert.deepEqual(seen.unexpected, []);
+  assert.deepEqual(problems, []);
+});
+
+test('Play/Pause and the ±10 s buttons', async (t) => {
+  const { page } = await suite.open(t);
+  await playingPast(page, 3);
+  await page.click('#play');
+  assert.equal((await videoState(page)).paused, true);
+  await page.click('#play');
+  await playing(page);
+  await pauseAt(page, 15);
+  assert.equal(await seekBy(page, clickOn('#fwd').act), 25);
+  assert.equal(await seekBy(page, clickOn('#back').act), 15);
+});
+
+test('a stroke drawn with the mouse shows on the surface, and Clear drawing takes it away', async (t) => {
+  const { page } = await suite.open(t);
+  await drawStroke(page, [[0.2, 0.3], [0.6, 0.6]]);
+  assert.ok(await drawnPixelCount(page) > 100);
+  await page.click('#panel .item:nth-of-type(3)');
+  assert.equal(await drawnPixelCount(page), 0);
+});
+
+const KEYS = [
+  { key: 'j', to: 5 },
+  { key: 'l', to: 25 },
+  { key: 'ArrowLeft', to: 10 },
+  { key: 'ArrowRight', to: 20 },
+];
+
+test('the keys: k pauses and plays, j, l and the arrows jump, ? shows the list', async (t) => {
+  const { page } = await suite.open(t);
+  await playingPast(page, 3);
+  await pressKey(page, 'k');
+  assert.equal((await videoState(page)).paused, true);
+  await pressKey(page, 'k');
+  await playing(page);
+  for (const { key, to } of KEYS) {
+    await pauseAt(page, 15);
+    assert.equal(await seekBy(page, (p) => pressKey(p, key)), to, key);
+  }
+  await pressKey(page, '?');
+  assert.equal(await page.$eval('#shortcuts', (list) => !list.hidden && list.contains(document.activeElement)), true);
+  await pressKey(page, 'Escape');
+  assert.equal(await page.$eval('#shortcuts', (list) => list.hidden), true);
+});
+
+test('after play, seek and play again, . and , step whole frames of the clip', async (t) => {
+  const { page } = await suite.open(t);
+  await playingPast(page, 3.5);
+  // Between two frames, where a seek's target is no frame's time.
+  await seekBy(page, (p) => p.evaluate(() => { document.querySelector('#v').currentTime = 20.013; }));
+  await playingPast(page, 20.5);
+  const first = await seekBy(page, (p) => pressKey(p, '.'));
+  assert.equal((await videoState(page)).paused, true);
+  let at = first;
+  for (const [key, frames] of [...Array(10).fill(['.', 1]), [',', -1], [',', -1]]) {
+    const next = await seekBy(page, (p) => pressKey(p, key));
+    assert.ok(Math.abs(next - at - frames * CLIP_FRAME) < 1e-3, `${key} went from ${at} to ${next}`);
+    assert.ok(Math.abs((next / CLIP_FRAME) % 1 - 0.5) < 0.01, `${next} is not in the middle of a frame`);
+    at = next;
+  }
+});
+
+test('the slow replay starts 10 s back at a quarter speed and says so', async (t) => {
+  const { page } = await suite.open(t);
+  await playingPast(page, 3);
+  await pauseAt(page, 30);
+  const at = await seekBy(page, (p) => p.click('#panel .item:nth-of-type(1)'));
+  assert.ok(at >= 20 && at < 20.5, `landed at ${at}`);
+  await playingPast(page, at);
+  assert.equal((await videoState(page)).rate, 0.25);
+  assert.equal(await noteText(page), 'Replay -10s slow — active');
+  assert.equal(await page.$eval('#speed', (speed) => speed.value), '.25');
+});

@@ -1,0 +1,45 @@
+// Starts the system's Firefox over WebDriver BiDi and opens the player page
+// with every outside address answered as in Chromium, from tests/fixtures.
+import puppeteer from 'puppeteer-core';
+import { answerFor, findBrowser, requestsSeen } from './browser.mjs';
+
+export function launchFirefox() {
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: findBrowser('FIREFOX', ['firefox-esr', 'firefox']),
+    headless: true,
+    extraPrefsFirefox: {
+      // Started by the page, not by a user's gesture.
+      'media.autoplay.default': 0,
+      'media.autoplay.blocking_policy': 0,
+      'full-screen-api.allow-trusted-requests-only': false,
+    },
+  });
+}
+
+// Opens the page at server.url with the given query (null for the launch URL
+// itself) in a fresh context.
+// Console errors and page errors are kept in problems.
+export async function openPlayerInFirefox(browser, server, query = null, { viewport = { width: 1280, height: 900 } } = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  const origin = new URL(server.url).origin;
+  const seen = requestsSeen();
+  const problems = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    // The browser's own data: and blob: addresses never leave it.
+    if (!/^https?:/.test(request.url())) return request.continue();
+    const answer = answerFor(request.url(), request.headers().range, origin, seen);
+    if (answer === 'continue') return request.continue();
+    if (answer === 'abort') return request.abort('blockedbyclient');
+    return request.respond({ status: answer.status, headers: answer.headers, body: answer.body });
+  });
+  await page.goto(query === null ? server.url : `${origin}/${query}`, { waitUntil: 'load' });
+  return { context, page, seen, problems, origin, close: () => context.close() };
+}
