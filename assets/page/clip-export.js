@@ -10,7 +10,12 @@ const CLIP_FORMATS = [
 const NEXT_CLIP_SECONDS = 10;
 // A frame this close to the range's end is past it, rounded.
 const CLIP_END_ROUNDING = 0.001;
+// Playback this far back is the clip's own loop starting it again; a
+// browser may give the frame before a seek's target as the first one.
+const CLIP_WRAP_SECONDS = 0.5;
 const CLIP_RANGES = [
+  { name: 'event', shown: 'the event', range: () => currentEvent(), missing: 'there is no event here' },
+  { name: 'loop', shown: 'the loop', range: () => loopRange(), missing: 'there is no loop' },
   {
     name: 'next',
     shown: 'the next 10 s',
@@ -31,12 +36,9 @@ function clipFormat() {
     : CLIP_FORMATS.find(({ type }) => MediaRecorder.isTypeSupported(type)) ?? null;
 }
 
-// The source's name without its extension, as a file name may hold it.
 function clipName(range, format) {
-  const source = playingSource().name.replace(/\.[A-Za-z0-9]{1,5}$/, '').replace(/[^A-Za-z0-9_-]+/g, '-')
-    .replace(/^-+|-+$/g, '') || 'clip';
   const stamp = (seconds) => clockTime(seconds).replace(':', '');
-  return 'replay-' + source + '-' + stamp(range.start) + '-' + stamp(range.end) + '.' + format.extension;
+  return 'replay-' + sourceFileName() + '-' + stamp(range.start) + '-' + stamp(range.end) + '.' + format.extension;
 }
 
 // Why no clip can be made of the range now, or null.
@@ -156,7 +158,7 @@ function recordClip(range, format) {
   const frameShown = (now, shown) => {
     watch = null;
     // The clip's own loop starting it again ends the range as well.
-    if (shown.mediaTime >= range.end - CLIP_END_ROUNDING || shown.mediaTime < last - CLIP_END_ROUNDING) {
+    if (shown.mediaTime >= range.end - CLIP_END_ROUNDING || shown.mediaTime < last - CLIP_WRAP_SECONDS) {
       finish(true);
       return;
     }

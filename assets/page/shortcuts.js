@@ -2,9 +2,11 @@
 // Other capabilities add their own rows with addShortcuts.
 const ON_MAC = /mac/i.test(navigator.userAgentData?.platform ?? navigator.platform);
 
-// key: the event's key, letters in lower case; command: Ctrl, or ⌘ on macOS;
-// shift: with command, Shift held too; repeats: whether holding the key
-// down goes on acting.
+// key: the event's key, letters in lower case, or code: the key's place on
+// the keyboard (for Shift with a digit, whose key differs by layout);
+// command: Ctrl, or ⌘ on macOS; shift: with command or code, Shift held too;
+// repeats: whether holding the key down goes on acting; shown: null keeps a
+// row out of the list, where the row before stands for it.
 const SHORTCUTS = [
   { key: ' ', shown: 'Space', does: 'Play / pause', run: togglePlay },
   { key: 'k', shown: 'K', does: 'Play / pause', run: togglePlay },
@@ -55,7 +57,7 @@ function makeShortcutList() {
     + 'border:1px solid #8886;background:#8882;color:var(--txt);font-weight:650;cursor:pointer';
   close.addEventListener('click', () => showShortcutList(false));
   const table = document.createElement('table');
-  for (const { shown, does } of SHORTCUTS) {
+  for (const { shown, does } of SHORTCUTS.filter((shortcut) => shortcut.shown !== null)) {
     const row = table.insertRow();
     const key = document.createElement('kbd');
     key.textContent = shown;
@@ -102,13 +104,22 @@ function typingIn(target) {
   return target.isContentEditable || Boolean(target.closest('select, textarea, input:not([type=file])'));
 }
 
-function findShortcut(event) {
+function shortcutMatches(shortcut, event) {
   const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
   const command = ON_MAC ? event.metaKey : event.ctrlKey;
   const other = ON_MAC ? event.ctrlKey : event.metaKey;
-  return SHORTCUTS.find((shortcut) => shortcut.key === key
-    && (shortcut.command ? command && event.shiftKey === Boolean(shortcut.shift) : !command)
-    && !other && !event.altKey);
+  if (other || event.altKey) {
+    return false;
+  }
+  if (shortcut.code) {
+    return shortcut.code === event.code && !command && event.shiftKey === Boolean(shortcut.shift);
+  }
+  return shortcut.key === key && (shortcut.command ? command && event.shiftKey === Boolean(shortcut.shift) : !command);
+}
+
+function findShortcut(event) {
+  return SHORTCUTS.find((shortcut) => shortcut.code && shortcutMatches(shortcut, event))
+    ?? SHORTCUTS.find((shortcut) => !shortcut.code && shortcutMatches(shortcut, event));
 }
 
 document.addEventListener('keydown', (event) => {
@@ -116,9 +127,10 @@ document.addEventListener('keydown', (event) => {
   if (!shortcut || event.isComposing || (event.repeat && !shortcut.repeats)) {
     return;
   }
-  // Escape means nothing to a field, so it may hide the list from anywhere.
+  // Escape means nothing to a field, so it may act from anywhere; every
+  // capability that stops something on Escape does so.
   if (shortcut.key === 'Escape') {
-    shortcut.run();
+    SHORTCUTS.filter((row) => row.key === 'Escape').forEach((row) => row.run());
     return;
   }
   if (typingIn(event.target)) {

@@ -41,6 +41,8 @@ function inspectClip(page, bytes, type) {
     const seeked = new Promise((resolve) => video.addEventListener('seeked', resolve, { once: true }));
     video.currentTime = 1;
     await seeked;
+    // The picture of the frame sought may come a moment after.
+    if (video.readyState < 2) await new Promise((resolve) => video.addEventListener('canplay', resolve, { once: true }));
     const pen = new OffscreenCanvas(video.videoWidth, video.videoHeight).getContext('2d');
     pen.drawImage(video, 0, 0);
     const middle = Array.from(pen.getImageData(video.videoWidth / 2, video.videoHeight / 2, 1, 1).data);
@@ -74,6 +76,31 @@ test('a 2 s clip of a local file, with the drawing, plays, knows its length and 
   assert.deepEqual(clip.size, [160, 90]);
   const [r, g, b] = clip.middle;
   assert.ok(r > 180 && g < 90 && b < 90, `red in the middle: ${clip.middle}`);
+});
+
+test('the loop gives the clip its range', async (t) => {
+  const { page } = await openFile(t);
+  await pauseAt(page, 10);
+  await pressKey(page, '[');
+  await drawBand(page);
+  await pauseAt(page, 12);
+  await pressKey(page, ']');
+  await page.hover('#stage');
+  await page.selectOption('#drawtools select[aria-label="Clip of"]', { label: 'the loop' });
+  const file = await download(page, (p) => pressKey(p, 'e'));
+  assert.equal(file.name, 'replay-clip-0010-0012.webm');
+  const clip = await inspectClip(page, file.bytes, 'video/webm');
+  assert.ok(Math.abs(clip.duration - 2) <= 0.2, `duration ${clip.duration}`);
+  const [r, g, b] = clip.middle;
+  assert.ok(r > 180 && g < 90 && b < 90, `red in the middle: ${clip.middle}`);
+});
+
+test('without an event there is no clip of the event, and the note says so', async (t) => {
+  const { page } = await openFile(t);
+  await page.hover('#stage');
+  await page.selectOption('#drawtools select[aria-label="Clip of"]', { label: 'the event' });
+  await pressKey(page, 'e');
+  assert.equal(await noteText(page), 'No clip was made: there is no event here.');
 });
 
 test('Cancel stops the export and leaves no download', async (t) => {

@@ -1,0 +1,208 @@
+// The codes events are tagged with: up to nine, on keys 1 to 9, each with a
+// name, a colour and the seconds an event reaches before and after the key.
+const MAX_CODES = 9;
+const CODE_LEAD = 5;
+const CODE_LAG = 3;
+// Longest lead or lag a code may have, in seconds.
+const MAX_CODE_REACH = 600;
+const MAX_NAME_LENGTH = 40;
+const DEFAULT_CODES = [
+  { name: 'Goal', colour: '#e5484d' },
+  { name: 'Shot', colour: '#f76b15' },
+  { name: 'Save', colour: '#ffc53d' },
+  { name: 'Pass', colour: '#46a758' },
+  { name: 'Turnover', colour: '#12a594' },
+  { name: 'Foul', colour: '#8e4ec6' },
+  { name: 'Set piece', colour: '#3e63dd' },
+  { name: 'Highlight', colour: '#d6409f' },
+  { name: 'Note', colour: '#8b8d98' }
+];
+// Events whose code has been removed.
+const UNCODED_COLOUR = '#888888';
+const COLOUR_PATTERN = /^#[0-9a-f]{6}$/i;
+
+function defaultCodes() {
+  return DEFAULT_CODES.map(({ name, colour }) => ({ name, colour, lead: CODE_LEAD, lag: CODE_LAG }));
+}
+
+let codes = defaultCodes();
+
+function codeNamed(name) {
+  return codes.find((code) => code.name === name) ?? null;
+}
+
+function codeColour(name) {
+  return codeNamed(name)?.colour ?? UNCODED_COLOUR;
+}
+
+function reachFault(value) {
+  return typeof value === 'number' && Number.isFinite(value) && value >= 0 && value <= MAX_CODE_REACH
+    ? null : 'seconds from 0 to ' + MAX_CODE_REACH;
+}
+
+function checkCodes(value) {
+  if (!Array.isArray(value)) {
+    return 'a list of codes was expected';
+  }
+  if (value.length > MAX_CODES) {
+    return 'at most ' + MAX_CODES + ' codes';
+  }
+  const names = new Set();
+  for (const [i, code] of value.entries()) {
+    const at = 'code ' + (i + 1) + ': ';
+    if (!code || typeof code !== 'object') {
+      return at + 'not a code';
+    }
+    if (typeof code.name !== 'string' || !code.name.trim() || code.name.length > MAX_NAME_LENGTH) {
+      return at + 'a name of 1 to ' + MAX_NAME_LENGTH + ' characters was expected';
+    }
+    if (names.has(code.name)) {
+      return at + code.name + ' is there twice';
+    }
+    names.add(code.name);
+    if (typeof code.colour !== 'string' || !COLOUR_PATTERN.test(code.colour)) {
+      return at + 'a colour like #12ab34 was expected';
+    }
+    const reach = reachFault(code.lead) ?? reachFault(code.lag);
+    if (reach) {
+      return at + 'lead and lag must be ' + reach;
+    }
+  }
+  return null;
+}
+
+// Codes of the incoming list that are not here yet are added after ours.
+function mergeCodes(current, incoming) {
+  const names = new Set(current.map((code) => code.name));
+  return [...current, ...incoming.filter((code) => !names.has(code.name))];
+}
+
+function copyCodes(list) {
+  return list.map(({ name, colour, lead, lag }) => ({ name, colour, lead, lag }));
+}
+
+const tagBar = document.getElementById('tagbar');
+let editingCodes = false;
+
+function tagButton(code, i) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = 'tag';
+  button.style.setProperty('--code', code.colour);
+  button.innerHTML = '<kbd></kbd> <span></span>';
+  button.firstChild.textContent = String(i + 1);
+  button.lastChild.textContent = code.name;
+  button.title = 'Tag ' + code.name + ' (' + code.lead + ' s before, ' + code.lag + ' s after)';
+  button.addEventListener('click', () => tagEvent(i));
+  return button;
+}
+
+// One row of the code editor; each field changes the code as one step.
+function codeEditor(code, i) {
+  const row = document.createElement('div');
+  row.className = 'code-edit';
+  const field = (label, type, value, set, extra = {}) => {
+    const wrap = document.createElement('label');
+    wrap.textContent = label + ' ';
+    const input = document.createElement('input');
+    input.type = type;
+    input.value = value;
+    Object.assign(input, extra);
+    input.addEventListener('change', () => set(input));
+    wrap.appendChild(input);
+    row.appendChild(wrap);
+    return input;
+  };
+  const number = (input) => Number(input.value);
+  field('Name', 'text', code.name, (input) => renameCode(i, input.value.trim()), { maxLength: MAX_NAME_LENGTH, size: 10 });
+  field('Colour', 'color', code.colour, (input) => editCode(i, { colour: input.value }));
+  field('Lead', 'number', code.lead, (input) => editCode(i, { lead: number(input) }), { min: 0, max: MAX_CODE_REACH, step: 0.5 });
+  field('Lag', 'number', code.lag, (input) => editCode(i, { lag: number(input) }), { min: 0, max: MAX_CODE_REACH, step: 0.5 });
+  const remove = document.createElement('button');
+  remove.type = 'button';
+  remove.textContent = 'Remove';
+  remove.setAttribute('aria-label', 'Remove code ' + code.name);
+  remove.addEventListener('click', () => changeCodes(codes.filter((_, j) => j !== i)));
+  row.appendChild(remove);
+  return row;
+}
+
+function renderTagBar() {
+  const items = codes.map(tagButton);
+  const edit = document.createElement('button');
+  edit.type = 'button';
+  edit.className = 'tag-edit';
+  edit.textContent = editingCodes ? 'Done' : 'Edit codes';
+  edit.setAttribute('aria-expanded', String(editingCodes));
+  edit.addEventListener('click', () => {
+    editingCodes = !editingCodes;
+    renderTagBar();
+  });
+  items.push(edit);
+  if (editingCodes) {
+    const editors = document.createElement('div');
+    editors.className = 'code-editors';
+    editors.append(...codes.map(codeEditor));
+    if (codes.length < MAX_CODES) {
+      const add = document.createElement('button');
+      add.type = 'button';
+      add.textContent = 'Add code';
+      add.addEventListener('click', addCode);
+      editors.appendChild(add);
+    }
+    items.push(editors);
+  }
+  tagBar.replaceChildren(...items);
+}
+
+// Changes the codes (and, for a rename, the events) as one step that undo takes back.
+function changeCodes(next, nextEvents = null) {
+  const before = { codes: copyCodes(codes) };
+  const after = { codes: copyCodes(next) };
+  if (nextEvents) {
+    before.events = workParts.get('events').save();
+    after.events = nextEvents;
+  }
+  if (checkCodes(after.codes)) {
+    note('The codes were not changed: ' + checkCodes(after.codes) + '.');
+    renderTagBar();
+    return;
+  }
+  replaceWork(after);
+}
+
+function editCode(i, change) {
+  const next = copyCodes(codes);
+  Object.assign(next[i], change);
+  changeCodes(next);
+}
+
+// A renamed code takes its events with it.
+function renameCode(i, name) {
+  const old = codes[i].name;
+  if (name === old) {
+    return;
+  }
+  const next = copyCodes(codes);
+  next[i].name = name;
+  changeCodes(next, eventsRenamed(old, name));
+}
+
+function addCode() {
+  let n = codes.length + 1;
+  while (codeNamed('Code ' + n)) {
+    n += 1;
+  }
+  const colour = DEFAULT_CODES.map((code) => code.colour).find((c) => !codes.some((code) => code.colour === c)) ?? UNCODED_COLOUR;
+  changeCodes([...codes, { name: 'Code ' + n, colour, lead: CODE_LEAD, lag: CODE_LAG }]);
+}
+
+addWorkPart('codes', {
+  save: () => copyCodes(codes),
+  load: (value) => {
+    codes = value ? copyCodes(value) : defaultCodes();
+    renderTagBar();
+  },
+  check: checkCodes,
+  merge: mergeCodes
+});

@@ -1,0 +1,136 @@
+// Tagging events by key and by button, the timeline's marks and seeking on
+// it, the event list with its edits and undo, the filter by code and n / p.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { playerSuite, videoReady, pauseAt, videoState, noteText } from './suite.mjs';
+import { CLIP_LENGTH, openDrawer, eventRows, timelineMarks, exportWork, parseCsv } from '../lib/analysis.mjs';
+
+const suite = playerSuite();
+
+// Opens the page paused at the start with the drawer open.
+async function openPaused(t) {
+  const player = await suite.open(t);
+  await videoReady(player.page);
+  await pauseAt(player.page, 0);
+  await openDrawer(player.page);
+  return player;
+}
+
+async function tagAt(page, seconds, act) {
+  await pauseAt(page, seconds);
+  await act(page);
+}
+
+async function savedEvents(page) {
+  return parseCsv((await exportWork(page, 'CSV')).text).events;
+}
+
+const TRIGGERS = [
+  { name: 'its key', tag: (digit) => (page) => page.keyboard.press(String(digit)) },
+  { name: 'its button', tag: (digit) => (page) => page.click(`#tagbar .tag:nth-child(${digit})`) },
+];
+
+for (const { name, tag } of TRIGGERS) {
+  test(`a code tags by ${name} from its lead before to its lag after, within the clip`, async (t) => {
+    const { page } = await openPaused(t);
+    await tagAt(page, 12, tag(2));
+    assert.equal(await noteText(page), 'Tagged Shot at 00:12.0: 00:07.0–00:15.0.');
+    await tagAt(page, 1, tag(2));
+    await tagAt(page, CLIP_LENGTH - 1, tag(1));
+    // A code retimed tags with its new lead and lag.
+    await page.click('#tagbar .tag-edit');
+    await page.fill('.code-edit:nth-child(4) input[type=number] >> nth=0', '2');
+    await page.locator('.code-edit:nth-child(4) input[type=number] >> nth=0').dispatchEvent('change');
+    await page.fill('.code-edit:nth-child(4) input[type=number] >> nth=1', '1.5');
+    await page.locator('.code-edit:nth-child(4) input[type=number] >> nth=1').dispatchEvent('change');
+    await page.click('#tagbar .tag-edit');
+    await tagAt(page, 20, tag(4));
+    assert.deepEqual(await savedEvents(page), [
+      { start: 0, end: 4, code: 'Shot', note: '' },
+      { start: 7, end: 15, code: 'Shot', note: '' },
+      { start: 18, end: 21.5, code: 'Pass', note: '' },
+      { start: CLIP_LENGTH - 6, end: CLIP_LENGTH, code: 'Goal', note: '' },
+    ]);
+    assert.deepEqual(await eventRows(page), [
+      { time: '00:00.0', code: 'Shot', note: '' },
+      { time: '00:07.0', code: 'Shot', note: '' },
+      { time: '00:18.0', code: 'Pass', note: '' },
+      { time: '00:34.0', code: 'Goal', note: '' },
+    ]);
+  });
+}
+
+test('the timeline marks each event where it lies in its code\'s colour, tells it on hover, and seeks on a click or a drag', async (t) => {
+  const { page } = await openPaused(t);
+  await tagAt(page, 10, (p) => p.keyboard.press('1'));
+  await tagAt(page, 30, (p) => p.keyboard.press('4'));
+  const width = (await page.locator('#timeline').boundingBox()).width;
+  const marks = await timelineMarks(page);
+  const near = (a, b) => Math.abs(a - b) * width <= 3;
+  assert.equal(marks.length, 2);
+  for (const [mark, [from, to, colour]] of marks.map((m, i) => [m, [[5, 13, 'rgb(229, 72, 77)'], [25, 33, 'rgb(70, 167, 88)']][i]])) {
+    assert.ok(near(mark.from, from / CLIP_LENGTH) && near(mark.to, to / CLIP_LENGTH), JSON.stringify(mark));
+    assert.equal(mark.colour, colour);
+  }
+  const bar = await page.locator('#timeline').boundingBox();
+  const at = (fraction) => [bar.x + fraction * bar.width, bar.y + bar.height / 2];
+  await page.mouse.move(...at(29 / CLIP_LENGTH));
+  await page.waitForSelector('#timeline-tip:not([hidden])');
+  assert.equal(await page.textContent('#timeline-tip'), 'Pass · 00:25.0–00:33.0');
+  const landed = () => page.evaluate(() => new Promise((resolve) => {
+    document.querySelector('#v').addEventListener('seeked', (e) => resolve(e.target.currentTime), { once: true });
+  }));
+  const seek = landed();
+  await page.mouse.click(...at(0.75));
+  assert.ok(Math.abs(await seek - 30) < 0.2, 'click at three quarters');
+  await page.mouse.move(...at(0.25));
+  await page.mouse.down();
+  await page.mouse.move(...at(0.5), { steps: 5 });
+  await page.mouse.up();
+  await page.waitForFunction(() => !document.querySelector('#v').seeking);
+  assert.ok(Math.abs((await videoState(page)).time - 20) < 0.2, 'dragged to the middle');
+});
+
+test('a click in the list plays the event\'s range; notes and codes are edited in place; delete and edits are undone one by one', async (t) => {
+  const { page } = await openPaused(t);
+  await tagAt(page, 10, (p) => p.keyboard.press('1'));
+  await tagAt(page, 20, (p) => p.keyboard.press('4'));
+  await page.click('#event-list li:nth-child(2) .ev-time');
+  await page.waitForFunction(() => !document.querySelector('#v').paused);
+  await page.waitForFunction(() => document.querySelector('#v').paused, null, { timeout: 20000 });
+  const stopped = (await videoState(page)).time;
+  assert.ok(stopped >= 23 && stopped < 23.5, `played 15 to 23, stopped at ${stopped}`);
+  await page.fill('#event-list li:nth-child(2) .ev-note', 'through ball, "early"');
+  await page.press('#event-list li:nth-child(2) .ev-note', 'Enter');
+  await page.selectOption('#event-list li:nth-child(1) .ev-code', 'Foul');
+  await page.evaluate(() => document.activeElement.blur());
+  const edited = [{ time: '00:05.0', code: 'Foul', note: '' }, { time: '00:15.0', code: 'Pass', note: 'through ball, "early"' }];
+  assert.deepEqual(await eventRows(page), edited);
+  await page.click('#event-list li:nth-child(1) .ev-delete');
+  assert.deepEqual(await eventRows(page), edited.slice(1));
+  await page.keyboard.press('ControlOrMeta+z');
+  assert.deepEqual(await eventRows(page), edited);
+  await page.keyboard.press('ControlOrMeta+z');
+  assert.deepEqual(await eventRows(page), [{ ...edited[0], code: 'Goal' }, edited[1]]);
+  await page.keyboard.press('ControlOrMeta+Shift+z');
+  await page.keyboard.press('ControlOrMeta+Shift+z');
+  assert.deepEqual(await eventRows(page), edited.slice(1));
+});
+
+test('Shift and a digit show that code\'s events alone, Shift+0 all again, and n and p go through those shown', async (t) => {
+  const { page } = await openPaused(t);
+  for (const [time, key] of [[10, '1'], [15, '2'], [25, '1'], [30, '2']]) await tagAt(page, time, (p) => p.keyboard.press(key));
+  await pauseAt(page, 0);
+  await page.keyboard.press('Shift+Digit1');
+  assert.deepEqual((await eventRows(page)).map((row) => row.time), ['00:05.0', '00:20.0']);
+  assert.equal((await timelineMarks(page)).length, 2);
+  const go = async (key) => {
+    await page.keyboard.press(key);
+    await page.waitForFunction(() => !document.querySelector('#v').seeking);
+    return (await videoState(page)).time;
+  };
+  assert.deepEqual([await go('n'), await go('n'), await go('n'), await go('p'), await go('p')], [5, 20, 20, 5, 5]);
+  await page.keyboard.press('Shift+Digit0');
+  assert.equal((await eventRows(page)).length, 4);
+  assert.deepEqual([await go('n'), await go('n'), await go('p')], [10, 20, 10]);
+});
