@@ -157,6 +157,10 @@ function renderTagBar() {
 
 // Changes the codes (and, for a rename, the events) as one step that undo takes back.
 function changeCodes(next, nextEvents = null) {
+  // A field may report the same value twice; that is no change to undo.
+  if (JSON.stringify(next) === JSON.stringify(codes) && !nextEvents) {
+    return;
+  }
   const before = { codes: copyCodes(codes) };
   const after = { codes: copyCodes(next) };
   if (nextEvents) {

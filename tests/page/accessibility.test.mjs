@@ -25,6 +25,11 @@ const STATES = [
     await page.waitForSelector('#stage iframe');
   } },
   { name: 'with the shortcut list open', reach: (page) => pressKey(page, '?') },
+  { name: 'with the analysis drawer open, an event listed and the codes being edited', reach: async (page) => {
+    await page.click('#drawer-toggle');
+    await pressKey(page, '1');
+    await page.click('#tagbar .tag-edit');
+  } },
 ];
 
 for (const { name, reach } of STATES) {

@@ -1,0 +1,84 @@
+// The analysis drawer: in sight with the video at 1280 by 800, in the stage's
+// full screen, editing the codes, and the keys it adds to the shortcut list.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { playerSuite, videoReady, pauseAt } from './suite.mjs';
+import { pressKey } from '../lib/gestures.mjs';
+import { openDrawer, eventRows, timelineMarks, importWork, tagsCsv } from '../lib/analysis.mjs';
+
+const suite = playerSuite();
+
+const MANY = Array.from({ length: 12 }, (_, i) => ({ start: 2 * i, end: 2 * i + 1, code: 'Pass', note: `pass ${i + 1}` }));
+
+test('at 1280 by 800 the open drawer and the whole stage are in sight together, without scrolling', async (t) => {
+  const { page } = await suite.open(t, null, { viewport: { width: 1280, height: 800 } });
+  await videoReady(page);
+  await importWork(page, 'many.csv', tagsCsv(MANY));
+  const boxes = await page.evaluate(() => Object.fromEntries(['#stage', '#drawer', '#timeline', '#tagbar', '#event-list']
+    .map((selector) => [selector, document.querySelector(selector).getBoundingClientRect().toJSON()])));
+  assert.equal(await page.evaluate(() => scrollY), 0);
+  assert.ok(boxes['#stage'].top >= 0, 'stage top');
+  assert.ok(boxes['#drawer'].top >= boxes['#stage'].bottom, `drawer at ${boxes['#drawer'].top}, stage to ${boxes['#stage'].bottom}`);
+  assert.equal(boxes['#drawer'].bottom, 800);
+  for (const selector of ['#timeline', '#tagbar', '#event-list']) assert.ok(boxes[selector].height > 0, selector);
+});
+
+test('in the stage\'s full screen the drawer goes along, tags and seeks, and comes back after', async (t) => {
+  const { page } = await suite.open(t);
+  await videoReady(page);
+  await pauseAt(page, 10);
+  await pressKey(page, 'f');
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'stage' && document.querySelector('#stage #drawer'));
+  const { drawer, viewport } = await page.evaluate(() => ({
+    drawer: document.querySelector('#drawer').getBoundingClientRect().toJSON(),
+    viewport: [innerWidth, innerHeight],
+  }));
+  assert.ok(drawer.height > 0 && drawer.bottom <= viewport[1] && drawer.width === viewport[0], JSON.stringify(drawer));
+  await pressKey(page, '1');
+  assert.equal((await timelineMarks(page)).length, 1);
+  await page.evaluate(() => document.exitFullscreen());
+  await page.waitForFunction(() => !document.fullscreenElement && document.querySelector('#drawer').parentElement === document.body);
+  assert.equal(await page.evaluate(() => document.querySelector('#stage #drawer')), null);
+});
+
+async function editCode(page, row, field, value) {
+  const input = page.locator(`.code-edit:nth-child(${row}) input >> nth=${field}`);
+  await input.fill(value);
+  await input.dispatchEvent('change');
+}
+
+test('codes are renamed with their events, recoloured, removed and added, and a rename is undone', async (t) => {
+  const { page } = await suite.open(t);
+  await videoReady(page);
+  await pauseAt(page, 10);
+  await openDrawer(page);
+  await pressKey(page, '1');
+  await page.click('#tagbar .tag-edit');
+  await editCode(page, 1, 0, 'Big chance');
+  await page.evaluate(() => document.activeElement.blur());
+  assert.deepEqual((await eventRows(page)).map((row) => row.code), ['Big chance']);
+  await editCode(page, 1, 1, '#00ff00');
+  assert.equal((await timelineMarks(page))[0].colour, 'rgb(0, 255, 0)');
+  await page.click('.code-edit:nth-child(9) button:text-is("Remove")');
+  const tags = () => page.$$eval('#tagbar .tag', (all) => all.map((tag) => tag.textContent));
+  assert.equal((await tags()).length, 8);
+  await pressKey(page, '9');
+  assert.equal((await eventRows(page)).length, 1);
+  await page.click('.code-editors button:text-is("Add code")');
+  assert.equal((await tags())[8], '9 Code 9');
+  await page.evaluate(() => document.activeElement.blur());
+  for (let i = 0; i < 4; i += 1) await pressKey(page, 'ControlOrMeta+z');
+  assert.equal((await tags())[0], '1 Goal');
+  assert.deepEqual((await eventRows(page)).map((row) => row.code), ['Goal']);
+});
+
+test('the shortcut list names the keys for tagging, going through events, filtering and the loop', async (t) => {
+  const { page } = await suite.open(t);
+  await pressKey(page, '?');
+  const rows = await page.$$eval('#shortcuts tr', (all) => all.map((row) => [...row.cells].map((cell) => cell.textContent)));
+  for (const [key, does] of [['1 … 9', 'Tag an event with that code'], ['N', 'Next event'], ['P', 'Previous event'],
+    ['Shift+1 … 9', 'Show only that code\'s events'], ['Shift+0', 'Show every code\'s events'],
+    ['[', 'Loop start (A) here'], [']', 'Loop end (B) here'], ['\\', 'Clear the loop'], ['Esc', 'Stop Play all']]) {
+    assert.ok(rows.some(([k, d]) => k === key && d === does), `${key}: ${does}`);
+  }
+});
