@@ -53,7 +53,8 @@ test('a local file gives its frame at the clip\'s size with the stroke where it 
 });
 
 // The demo clip comes from another site without leave to read it; an embed
-// shows another site's player. Either way the strokes are saved alone.
+// shows another site's player. Either way the drawing is saved alone: the
+// embed's is empty, as drawings stay with the clip they were made on.
 const FORBIDDEN = [
   {
     name: 'a clip from another site',
@@ -61,6 +62,7 @@ const FORBIDDEN = [
     then: async () => {},
     file: 'replay-00-12.png',
     size: CLIP_SIZE,
+    drawn: true,
     why: /^Snapshot saved as replay-00-12\.png, with the drawing alone: .*clip from another site.*\.$/,
   },
   {
@@ -75,13 +77,14 @@ const FORBIDDEN = [
     },
     file: 'replay-00-07.png',
     size: [640, 360],
+    drawn: false,
     why: /^Snapshot saved as replay-00-07\.png, with the drawing alone: .*embedded player.*\.$/,
   },
 ];
 
 // Drawn at the moment of the snapshot, as a drawing shows from its own time.
-for (const { name, at, then, file, size, why } of FORBIDDEN) {
-  test(`${name} gives the strokes alone, and the note says why`, async (t) => {
+for (const { name, at, then, file, size, drawn, why } of FORBIDDEN) {
+  test(`${name} gives the drawing alone, and the note says why`, async (t) => {
     const { page } = await suite.open(t);
     await videoReady(page);
     await pauseAt(page, at);
@@ -90,7 +93,11 @@ for (const { name, at, then, file, size, why } of FORBIDDEN) {
     const shot = await snapshot(page, [INSIDE, ...BESIDE]);
     assert.equal(shot.name, file);
     assert.deepEqual(shot.size, size);
-    assert.ok(yellow(shot.pixels[0]), `${shot.pixels[0]} in the band`);
+    if (drawn) {
+      assert.ok(yellow(shot.pixels[0]), `${shot.pixels[0]} in the band`);
+    } else {
+      assert.deepEqual(shot.pixels[0], CLEAR);
+    }
     assert.deepEqual(shot.pixels.slice(1), [CLEAR, CLEAR]);
     assert.match(await noteText(page), why);
   });
