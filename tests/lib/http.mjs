@@ -50,6 +50,9 @@ function tcpEntry(localPort, remotePort) {
 export const serverHasRead = (port, clientPort) => tcpEntry(clientPort, port)?.tx === 0
   && tcpEntry(port, clientPort)?.rx === 0;
 
+// Something listens on port.
+export const listening = (port) => tcpEntry(port, null) !== null;
+
 // The server has taken every finished handshake off its listen backlog.
 export const backlogTaken = (port) => tcpEntry(port, null)?.rx === 0;
 

@@ -2,7 +2,6 @@
 // wrapper (wine for the Windows build), reading the port from its banner.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import { fileURLToPath } from 'node:url';
 import path from 'node:path';
@@ -103,11 +102,3 @@ export function startServer(args = [], { open = false, env = {}, timeout = 20000
   });
 }
 
-// True when a listener can be opened on port right now.
-export function portIsFree(port) {
-  return new Promise((resolve) => {
-    const probe = net.createServer();
-    probe.once('error', () => resolve(false));
-    probe.listen(port, '127.0.0.1', () => probe.close(() => resolve(true)));
-  });
-}
