@@ -79,7 +79,7 @@ function makeToolStrip() {
     clipChoice.range = value;
   });
   parts.rangeChoice.value = clipChoice.range;
-  stripButton(strip, '⏺ Clip', 'Export a clip with the drawings (E)', exportClip);
+  stripButton(strip, '● Clip', 'Export a clip with the drawings (E)', exportClip);
   // How far the clip has got, and its Cancel, while it is made.
   parts.progress = document.createElement('span');
   parts.progress.className = 'clip-progress';
