@@ -3,7 +3,9 @@
 // default browser; a plain start never looks for one.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { start, startServer, wrapper } from '../lib/launcher.mjs';
 import { assertServes } from '../lib/http.mjs';
@@ -97,4 +99,38 @@ test('--quiet hides the line with the banner, and the window still opens', { ski
   }
   const end = await quiet.ended;
   assert.deepEqual([end.stdout, end.stderr], ['', '']);
+});
+
+// The Windows build finds Edge where its installer registers it; a stand-in
+// registered there records the arguments as a browser would read them.
+const edgeStandIn = process.env.ORBALIX_EDGE_STAND_IN;
+const withEdge = wrapper && edgeStandIn ? false : 'needs the Windows build under Wine and the Edge stand-in';
+const windowsPath = (file) => `Z:${file.replace(/\//g, '\\')}`;
+const EDGE_KEY = 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\msedge.exe';
+
+function registry(args) {
+  const result = spawnSync(wrapper, ['reg', ...args], { stdio: 'ignore' });
+  assert.equal(result.status, 0, `reg ${args.join(' ')}`);
+}
+
+test('the Windows build starts the registered Edge as an app window, the arguments whole', { skip: withEdge }, async () => {
+  const record = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'orbalix-edge-')), 'arguments');
+  registry(['add', EDGE_KEY, '/ve', '/d', windowsPath(edgeStandIn), '/f']);
+  try {
+    const server = await startServer(['--geometry', '1280x720', '--fullscreen'],
+      { open: true, env: { ORBALIX_RECORD: windowsPath(record) } });
+    try {
+      assert.equal(await afterBanner(server), '(opened as a full-screen app window in Microsoft Edge)\n');
+      await until(() => fs.existsSync(record), 'Edge start');
+      const args = fs.readFileSync(record, 'utf8').split('\n').slice(0, -1);
+      const profile = args.find((a) => a.startsWith('--user-data-dir='));
+      assert.deepEqual(args.filter((a) => a !== profile && !a.startsWith('--no-')),
+        [`--app=${server.url}`, '--window-size=1280,720', '--start-fullscreen']);
+      assert.match(profile, /^--user-data-dir=[A-Z]:\\.+\\orbalix-sports-app-window$/);
+    } finally {
+      await server.stop();
+    }
+  } finally {
+    registry(['delete', EDGE_KEY, '/f']);
+  }
 });
