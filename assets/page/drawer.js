@@ -12,6 +12,13 @@ drawer.innerHTML = '<div id="strip">'
   + '<div id="drawer-main"><div id="events"></div><div id="drawer-side"></div></div></div>';
 document.body.appendChild(drawer);
 keepInFullscreen(drawer);
+// A click leaves the focus where it was, so Space after tagging with the
+// pointer still plays and pauses rather than pressing the button again.
+drawer.addEventListener('mousedown', (event) => {
+  if (event.target.closest('button')) {
+    event.preventDefault();
+  }
+});
 const drawerToggle = document.getElementById('drawer-toggle');
 const drawerBody = document.getElementById('drawer-body');
 const stripStatus = document.getElementById('strip-status');
@@ -35,6 +42,12 @@ function analysable() {
   return stage.contains(v);
 }
 const EMBED_UNFOLLOWED = 'An embedded video-service player cannot be read or seeked from the page: tags, timeline and loop are off.';
+const NOT_LOADED = 'The clip is not loaded yet.';
+
+// Why no work can be kept now.
+function noWorkReason() {
+  return analysable() ? NOT_LOADED : EMBED_UNFOLLOWED;
+}
 
 function followAnalysable() {
   const on = analysable();

@@ -60,7 +60,7 @@ const EXPORTS = [
 
 function exportWork(format) {
   if (!workSource) {
-    note(EMBED_UNFOLLOWED);
+    note(noWorkReason());
     return;
   }
   const name = format.name();
@@ -206,14 +206,14 @@ async function importWork(file, mode) {
   let values;
   try {
     if (!workSource) {
-      throw new Error(EMBED_UNFOLLOWED);
+      throw new Error(noWorkReason());
     }
     if (!format) {
       throw new Error('only ' + IMPORTS.map(({ extension }) => extension).join(' and ') + ' files can be imported');
     }
     values = format.read(await file.text(), mode);
   } catch (error) {
-    note('Nothing imported from ' + file.name + ': ' + error.message + '.');
+    note('Nothing imported from ' + file.name + ': ' + error.message.replace(/\.$/, '') + '.');
     return;
   }
   if (mode === 'replace' && !confirm(IMPORT_QUESTION)) {

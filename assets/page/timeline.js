@@ -50,19 +50,27 @@ function refreshTimeline() {
     timelineLoop.style.left = percentOf(shade.start, length);
     timelineLoop.style.width = percentOf(shade.end - shade.start, length);
   }
-  timeline.setAttribute('aria-valuemax', length.toFixed(1));
+  timeline.setAttribute('aria-valuemax', String(Math.floor(length)));
+  secondAt = null;
   movePlayhead(v.currentTime);
 }
 
 let playheadAt = null;
-// Written only when the playhead moves by a whole pixel or more.
+let secondAt = null;
+// Written only when the playhead moves by a whole pixel, and the slider's
+// value when it passes a whole second.
 function movePlayhead(time) {
   const length = clipLength();
   const at = length ? Math.round(Math.min(time / length, 1) * timeline.clientWidth) : 0;
   if (at !== playheadAt) {
     playheadAt = at;
     timelinePlayhead.style.transform = 'translateX(' + at + 'px)';
-    timeline.setAttribute('aria-valuenow', Math.min(time, length).toFixed(1));
+  }
+  const second = Math.floor(Math.min(time, length));
+  if (second !== secondAt) {
+    secondAt = second;
+    timeline.setAttribute('aria-valuenow', String(second));
+    timeline.setAttribute('aria-valuetext', clockTime(second) + ' of ' + clockTime(length));
   }
 }
 watchPlayhead(movePlayhead);

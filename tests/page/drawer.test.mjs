@@ -82,3 +82,14 @@ test('the shortcut list names the keys for tagging, going through events, filter
     assert.ok(rows.some(([k, d]) => k === key && d === does), `${key}: ${does}`);
   }
 });
+
+test('a click on a tag button leaves the focus be, so Space then plays rather than tagging again', async (t) => {
+  const { page } = await suite.open(t);
+  await videoReady(page);
+  await pauseAt(page, 10);
+  await openDrawer(page);
+  await page.click('#tagbar .tag:nth-child(3)');
+  await pressKey(page, ' ');
+  await page.waitForFunction(() => !document.querySelector('#v').paused);
+  assert.deepEqual((await eventRows(page)).map((row) => row.code), ['Save']);
+});

@@ -7,8 +7,9 @@ import { pressKey } from '../lib/gestures.mjs';
 import { CLIP_LENGTH, openDrawer, importWork, tagsCsv } from '../lib/analysis.mjs';
 
 const suite = playerSuite();
-// Wraps are found frame by frame; a wrap may come this late after B.
-const FRAME_SLACK = 0.4;
+// The page looks at the time frame by frame, and a few times a second besides:
+// a wrap or a stop may come this late after its time on a busy machine.
+const FRAME_SLACK = 0.5;
 
 async function openPaused(t) {
   const player = await suite.open(t);
@@ -18,25 +19,31 @@ async function openPaused(t) {
   return player;
 }
 
-// Starts playback and resolves at the next seek with the furthest time
-// seen before it, where the seek goes and the rate then.
-function playToNextSeek(page) {
-  return page.evaluate(() => new Promise((resolve) => {
+// Keeps, in the page, every seek the page asks for (where to, and the time
+// it was asked at) and every pause (where the video stood).
+function recordPlayback(page) {
+  return page.evaluate(() => {
     const video = document.querySelector('#v');
-    let furthest = video.currentTime;
-    // Frames shown may lag the clock under load; the clock is what the page acts on.
-    const look = () => {
-      if (!video.seeking) furthest = Math.max(furthest, video.currentTime);
-    };
-    const frame = () => {
-      look();
-      video.requestVideoFrameCallback(frame);
-    };
-    video.requestVideoFrameCallback(frame);
-    video.addEventListener('timeupdate', look);
-    video.addEventListener('seeking', () => resolve({ furthest, to: video.currentTime, rate: video.playbackRate }), { once: true });
-    video.play();
-  }));
+    const time = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, 'currentTime');
+    window.playback = [];
+    Object.defineProperty(video, 'currentTime', {
+      configurable: true,
+      get() { return time.get.call(this); },
+      set(to) {
+        window.playback.push({ seek: to, from: time.get.call(this), rate: this.playbackRate });
+        time.set.call(this, to);
+      },
+    });
+    video.addEventListener('pause', () => window.playback.push({ pause: time.get.call(video) }));
+  });
+}
+
+// Starts playback and resolves with the next seek the page asks for.
+async function playToNextSeek(page) {
+  await recordPlayback(page);
+  await page.evaluate(() => document.querySelector('#v').play());
+  await page.waitForFunction(() => window.playback.some((entry) => 'seek' in entry), null, { timeout: 30000 });
+  return page.evaluate(() => window.playback.find((entry) => 'seek' in entry));
 }
 
 function loopShade(page) {
@@ -63,9 +70,9 @@ for (const rate of [1, 0.25]) {
     if (rate !== 1) await page.selectOption('#speed', String(rate).slice(1));
     await pauseAt(page, a);
     const wrap = await playToNextSeek(page);
-    assert.equal(wrap.to, a);
+    assert.equal(wrap.seek, a);
     assert.equal(wrap.rate, rate);
-    assert.ok(wrap.furthest >= b - 0.1 && wrap.furthest < b + FRAME_SLACK, `wrapped after ${wrap.furthest}`);
+    assert.ok(wrap.from >= b && wrap.from < b + FRAME_SLACK, `wrapped at ${wrap.from}`);
     await pressKey(page, '\\');
     assert.equal(await loopShade(page), null);
     assert.equal(await page.evaluate(() => loopRange()), null);
@@ -80,31 +87,7 @@ const EVENTS = [
   { start: 2, end: 3, code: 'Goal', note: 'first' },
 ];
 
-// Keeps, in the page, every seek (where it went and the last time seen
-// before it) and every pause (where the video stood).
-function recordPlayback(page) {
-  return page.evaluate(() => {
-    const video = document.querySelector('#v');
-    window.playback = [];
-    let last = video.currentTime;
-    const look = () => {
-      if (!video.seeking) last = video.currentTime;
-    };
-    const frame = () => {
-      look();
-      video.requestVideoFrameCallback(frame);
-    };
-    video.requestVideoFrameCallback(frame);
-    video.addEventListener('timeupdate', look);
-    video.addEventListener('seeking', () => {
-      window.playback.push({ seek: video.currentTime, from: last });
-      last = video.currentTime;
-    });
-    video.addEventListener('pause', () => window.playback.push({ pause: video.currentTime }));
-  });
-}
-
-test('Play all plays the shown codes\' events from start to end in time order, and Esc stops it', async (t) => {
+test('Play all plays the shown codes\' events from start to end in time order', async (t) => {
   const { page } = await openPaused(t);
   await importWork(page, 'tags.csv', tagsCsv(EVENTS));
   await pressKey(page, 'Shift+Digit1');
@@ -115,20 +98,35 @@ test('Play all plays the shown codes\' events from start to end in time order, a
   assert.equal(log.length, 3, JSON.stringify(log));
   assert.equal(log[0].seek, 2);
   assert.equal(log[1].seek, 12);
-  assert.ok(log[1].from >= 3 - 0.05 && log[1].from < 3 + FRAME_SLACK, JSON.stringify(log));
+  assert.ok(log[1].from >= 3 && log[1].from < 3 + FRAME_SLACK, JSON.stringify(log));
   assert.ok(log[2].pause >= 13 && log[2].pause < 13 + FRAME_SLACK, JSON.stringify(log));
   assert.equal(await page.textContent('#play-all'), '▶ Play all');
 
-  await pressKey(page, 'Shift+Digit0');
-  await pauseAt(page, 0);
-  await page.click('#play-all');
-  assert.equal(await page.textContent('#play-all'), '■ Stop');
-  await page.waitForFunction(() => document.querySelector('#v').currentTime > 2.2);
-  await pressKey(page, 'Escape');
-  const { paused, time } = await videoState(page);
-  assert.ok(paused && time < 3, `stopped at ${time}`);
-  assert.equal(await page.textContent('#play-all'), '▶ Play all');
 });
+
+const STOPS = [
+  { name: 'Esc', stop: (page) => pressKey(page, 'Escape') },
+  { name: 'pausing with k', stop: (page) => pressKey(page, 'k') },
+  { name: 'the Stop button', stop: (page) => page.click('#play-all') },
+];
+
+// Long enough that the stop comes inside the first, however busy the machine.
+const LONG_EVENTS = [{ start: 2, end: 30, code: 'Goal', note: '' }, { start: 32, end: 35, code: 'Shot', note: '' }];
+
+for (const { name, stop } of STOPS) {
+  test(`${name} stops Play all`, async (t) => {
+    const { page } = await openPaused(t);
+    await importWork(page, 'tags.csv', tagsCsv(LONG_EVENTS));
+    await page.click('#play-all');
+    assert.equal(await page.textContent('#play-all'), '■ Stop');
+    await page.waitForFunction(() => document.querySelector('#v').currentTime > 2.2);
+    await stop(page);
+    const { paused, time } = await videoState(page);
+    assert.ok(paused && time < 30, `stopped at ${time}`);
+    // The video tells of a pause a moment after it.
+    await page.waitForFunction(() => document.querySelector('#play-all').textContent === '▶ Play all');
+  });
+}
 
 test('with "Loop the event" a click in the list loops that event\'s range', async (t) => {
   const { page } = await openPaused(t);
@@ -138,6 +136,6 @@ test('with "Loop the event" a click in the list loops that event\'s range', asyn
   assert.equal(await page.textContent('#strip-status'), 'Loop 00:06.0 → 00:07.5');
   await page.waitForFunction(() => !document.querySelector('#v').seeking && document.querySelector('#v').currentTime >= 6);
   const wrap = await playToNextSeek(page);
-  assert.equal(wrap.to, 6);
-  assert.ok(wrap.furthest >= 7.4 && wrap.furthest < 7.5 + FRAME_SLACK, `wrapped after ${wrap.furthest}`);
+  assert.equal(wrap.seek, 6);
+  assert.ok(wrap.from >= 7.5 && wrap.from < 7.5 + FRAME_SLACK, `wrapped at ${wrap.from}`);
 });

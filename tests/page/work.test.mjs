@@ -77,8 +77,10 @@ test('the work comes back on reload, another source starts empty, and each sourc
 const EVENTS = [
   { start: 1.25, end: 4.5, code: 'Goal', note: 'top corner, "unstoppable"' },
   { start: 7, end: 9.125, code: 'Foul', note: 'line one\nline two & <b>bold</b> \'quoted\'' },
-  { start: 20, end: 23, code: 'Set piece', note: 'Ünïcødé — ▶' },
+  { start: 20, end: 23, code: 'Set piece', note: 'Ünïcødé — ▶ \u0007' },
 ];
+// XML 1.0 has no place for most control characters: the edit list leaves them out.
+const XML_LEFT_OUT = /[\u0000-\u0008\u000b\u000c\u000e-\u001f]/g;
 
 function xpath(file, expression) {
   return execFileSync('xmllint', ['--xpath', expression, file], { encoding: 'utf8' }).replace(/\n$/, '');
@@ -121,7 +123,7 @@ test('CSV, JSON project and XML edit list are downloads that parse back to the e
     const field = (name) => xpath(file, `string(/file/ALL_INSTANCES/instance[${i + 1}]/${name})`);
     return { id: field('ID'), start: Number(field('start')), end: Number(field('end')), code: field('code'), note: field('label/text') };
   });
-  assert.deepEqual(instances, EVENTS.map((event, i) => ({ id: String(i + 1), ...event })));
+  assert.deepEqual(instances, EVENTS.map((event, i) => ({ id: String(i + 1), ...event, note: event.note.replace(XML_LEFT_OUT, '') })));
   assert.equal(xpath(file, 'count(/file/ROWS/row)'), '9');
   assert.equal(xpath(file, 'string(/file/ROWS/row[1]/code)'), 'Goal');
   // #e5484d in sixteen-bit channels.
