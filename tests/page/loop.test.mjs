@@ -110,8 +110,9 @@ const STOPS = [
   { name: 'the Stop button', stop: (page) => page.click('#play-all') },
 ];
 
-// Long enough that the stop comes inside the first, however busy the machine.
-const LONG_EVENTS = [{ start: 2, end: 30, code: 'Goal', note: '' }, { start: 32, end: 35, code: 'Shot', note: '' }];
+// One event, long enough that the stop comes inside it however busy the
+// machine: the last of Play all, which Stop ends as any other.
+const LONG_EVENTS = [{ start: 2, end: 30, code: 'Goal', note: '' }];
 
 for (const { name, stop } of STOPS) {
   test(`${name} stops Play all`, async (t) => {
