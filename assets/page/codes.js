@@ -83,6 +83,10 @@ function copyCodes(list) {
 
 const tagBar = document.getElementById('tagbar');
 let editingCodes = false;
+// The code editor, and the codes its fields show: kept while they are the
+// codes in force, so that a field's own change leaves the focus where it went.
+let codeEditors = null;
+let editorsShow = null;
 
 function tagButton(code, i) {
   const button = document.createElement('button');
@@ -121,10 +125,24 @@ function codeEditor(code, i) {
   const remove = document.createElement('button');
   remove.type = 'button';
   remove.textContent = 'Remove';
-  remove.setAttribute('aria-label', 'Remove code ' + code.name);
+  remove.setAttribute('aria-label', 'Remove code ' + (i + 1));
   remove.addEventListener('click', () => changeCodes(codes.filter((_, j) => j !== i)));
   row.appendChild(remove);
   return row;
+}
+
+function makeCodeEditors() {
+  const editors = document.createElement('div');
+  editors.className = 'code-editors';
+  editors.append(...codes.map(codeEditor));
+  if (codes.length < MAX_CODES) {
+    const add = document.createElement('button');
+    add.type = 'button';
+    add.textContent = 'Add code';
+    add.addEventListener('click', addCode);
+    editors.appendChild(add);
+  }
+  return editors;
 }
 
 function renderTagBar() {
@@ -139,20 +157,20 @@ function renderTagBar() {
     renderTagBar();
   });
   items.push(edit);
-  if (editingCodes) {
-    const editors = document.createElement('div');
-    editors.className = 'code-editors';
-    editors.append(...codes.map(codeEditor));
-    if (codes.length < MAX_CODES) {
-      const add = document.createElement('button');
-      add.type = 'button';
-      add.textContent = 'Add code';
-      add.addEventListener('click', addCode);
-      editors.appendChild(add);
+  const kept = editingCodes && codeEditors && editorsShow === JSON.stringify(codes) ? codeEditors : null;
+  // The kept editor stays in place: taken out, it would lose the focus.
+  for (const child of [...tagBar.children]) {
+    if (child !== kept) {
+      child.remove();
     }
-    items.push(editors);
   }
-  tagBar.replaceChildren(...items);
+  tagBar.prepend(...items);
+  codeEditors = kept;
+  if (editingCodes && !kept) {
+    codeEditors = makeCodeEditors();
+    editorsShow = JSON.stringify(codes);
+    tagBar.appendChild(codeEditors);
+  }
 }
 
 // Changes the codes (and, for a rename, the events) as one step that undo takes back.
@@ -175,9 +193,11 @@ function changeCodes(next, nextEvents = null) {
   replaceWork(after);
 }
 
+// A change made in the editor's own field: the editor shows it already.
 function editCode(i, change) {
   const next = copyCodes(codes);
   Object.assign(next[i], change);
+  editorsShow = JSON.stringify(next);
   changeCodes(next);
 }
 
@@ -189,6 +209,7 @@ function renameCode(i, name) {
   }
   const next = copyCodes(codes);
   next[i].name = name;
+  editorsShow = JSON.stringify(next);
   changeCodes(next, eventsRenamed(old, name));
 }
 

@@ -1,5 +1,5 @@
 // The player in Firefox: it loads cleanly, plays, jumps, draws, answers its
-// keys, steps whole frames of the clip and replays slowly.
+// keys, steps whole frames of the clip, replays slowly, tags and loops.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { DEMO_CLIP } from '../lib/browser.mjs';
@@ -8,6 +8,7 @@ import { playerSuite } from '../page/suite.mjs';
 import {
   playing, playingPast, pauseAt, seekBy, pressKey, clickOn, drawStroke, drawnPixelCount, videoState, noteText,
 } from '../lib/gestures.mjs';
+import { CLIP_LENGTH, openDrawer, eventRows, timelineMarks } from '../lib/analysis.mjs';
 
 // tests/fixtures/clip.webm runs at 25 frames a second.
 const CLIP_FRAME = 1 / 25;
@@ -94,4 +95,22 @@ test('the slow replay starts 10 s back at a quarter speed and says so', async (t
   assert.equal((await videoState(page)).rate, 0.25);
   assert.equal(await noteText(page), 'Replay -10s slow — active');
   assert.equal(await page.$eval('#speed', (speed) => speed.value), '.25');
+});
+
+test('a key tags an event onto the list and the timeline, and the loop wraps from B to A', async (t) => {
+  const { page } = await suite.open(t);
+  await playingPast(page, 3);
+  await openDrawer(page);
+  await pauseAt(page, 12);
+  await pressKey(page, '2');
+  assert.deepEqual(await eventRows(page), [{ time: '00:07.0', code: 'Shot', note: '' }]);
+  const [mark] = await timelineMarks(page);
+  assert.ok(Math.abs(mark.from - 7 / CLIP_LENGTH) < 0.01 && Math.abs(mark.to - 15 / CLIP_LENGTH) < 0.01, JSON.stringify(mark));
+  await pauseAt(page, 10);
+  await pressKey(page, '[');
+  await pauseAt(page, 11);
+  await pressKey(page, ']');
+  await pauseAt(page, 10);
+  const back = await seekBy(page, (p) => p.evaluate(() => document.querySelector('#v').play()));
+  assert.equal(back, 10);
 });

@@ -5,8 +5,10 @@ import { download } from './gestures.mjs';
 
 export const CLIP_LENGTH = 40;
 
+// Playwright's and Puppeteer's pages alike (downloads and file picks: Playwright).
 export async function openDrawer(page) {
-  if (await page.getAttribute('#drawer-toggle', 'aria-expanded') !== 'true') await page.click('#drawer-toggle');
+  const open = await page.evaluate(() => document.querySelector('#drawer-toggle').getAttribute('aria-expanded') === 'true');
+  if (!open) await page.click('#drawer-toggle');
 }
 
 // The rows of the event list as shown: start text, code and note.

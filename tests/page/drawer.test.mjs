@@ -93,3 +93,17 @@ test('a click on a tag button leaves the focus be, so Space then plays rather th
   await page.waitForFunction(() => !document.querySelector('#v').paused);
   assert.deepEqual((await eventRows(page)).map((row) => row.code), ['Save']);
 });
+
+test('Tab from a code\'s field to the next keeps the focus there once the change is made', async (t) => {
+  const { page } = await suite.open(t);
+  await openDrawer(page);
+  await page.click('#tagbar .tag-edit');
+  await page.fill('.code-edit:nth-child(2) input >> nth=0', 'Chance');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.textContent('#tagbar .tag:nth-child(2)'), '2 Chance');
+  assert.equal(await page.evaluate(() => document.activeElement.type), 'color');
+  await page.keyboard.press('Tab');
+  await page.keyboard.type('2');
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.closest('label')?.textContent.trim()), 'Lag');
+});
