@@ -33,6 +33,7 @@ function codeChoice(event, i) {
 
 function eventRow(event, i) {
   const row = document.createElement('li');
+  row.event = event;
   row.style.setProperty('--code', codeColour(event.code));
   const time = document.createElement('button');
   time.type = 'button';
@@ -58,14 +59,31 @@ function eventRow(event, i) {
   return row;
 }
 
+// The row of the current event, marked while it is current.
+let currentRow = null;
+
+function markCurrentRow() {
+  const current = currentEvent();
+  const row = current && [...eventList.children].find((item) => sameEvent(item.event, current));
+  if ((row ?? null) !== currentRow) {
+    currentRow?.classList.remove('current');
+    currentRow?.removeAttribute('aria-current');
+    currentRow = row ?? null;
+    currentRow?.classList.add('current');
+    currentRow?.setAttribute('aria-current', 'true');
+  }
+}
+watchPlayhead(markCurrentRow);
+
 function renderEvents() {
   eventList.replaceChildren(...events.map((event, i) => [event, i])
     .filter(([event]) => shownCode === null || event.code === shownCode)
     .map(([event, i]) => eventRow(event, i)));
   eventsShown.textContent = (shownCode === null ? 'All codes' : shownCode + ' only') + ' · ' + shownEvents().length + ' of ' + events.length;
+  currentRow = null;
+  markCurrentRow();
 }
 for (const type of ['workload', 'workchange', 'eventfilter']) {
   document.addEventListener(type, renderEvents);
 }
 renderEvents();
-

@@ -99,6 +99,9 @@ function stopPlayAll() {
 }
 
 function goToEvent(direction) {
+  if (!analysable()) {
+    return;
+  }
   const time = v.currentTime;
   const list = shownEvents();
   const event = direction > 0 ? list.find((e) => e.start > time + 0.001)

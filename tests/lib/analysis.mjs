@@ -1,7 +1,7 @@
 // Gestures on the analysis drawer and the readings tests take of it: the
 // event list, the timeline's marks, exports as downloads and imports as picks.
 import { parse } from 'csv-parse/sync';
-import { download } from './gestures.mjs';
+import { download, videoReady, pauseAt } from './gestures.mjs';
 
 export const CLIP_LENGTH = 40;
 
@@ -9,6 +9,15 @@ export const CLIP_LENGTH = 40;
 export async function openDrawer(page) {
   const open = await page.evaluate(() => document.querySelector('#drawer-toggle').getAttribute('aria-expanded') === 'true');
   if (!open) await page.click('#drawer-toggle');
+}
+
+// Opens the page of a playerSuite paused at the start with the drawer open.
+export async function openPaused(suite, t) {
+  const player = await suite.open(t);
+  await videoReady(player.page);
+  await pauseAt(player.page, 0);
+  await openDrawer(player.page);
+  return player;
 }
 
 // The rows of the event list as shown: start text, code and note.

@@ -2,22 +2,14 @@
 // the list, and Play all through the events shown, stopped by Esc.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { playerSuite, videoReady, pauseAt, videoState } from './suite.mjs';
+import { playerSuite, pauseAt, videoState } from './suite.mjs';
 import { pressKey } from '../lib/gestures.mjs';
-import { CLIP_LENGTH, openDrawer, importWork, tagsCsv } from '../lib/analysis.mjs';
+import { CLIP_LENGTH, openPaused, importWork, tagsCsv } from '../lib/analysis.mjs';
 
 const suite = playerSuite();
 // The page looks at the time frame by frame, and a few times a second besides:
 // a wrap or a stop may come this late after its time on a busy machine.
 const FRAME_SLACK = 0.5;
-
-async function openPaused(t) {
-  const player = await suite.open(t);
-  await videoReady(player.page);
-  await pauseAt(player.page, 0);
-  await openDrawer(player.page);
-  return player;
-}
 
 // Keeps, in the page, every seek the page asks for (where to, and the time
 // it was asked at) and every pause (where the video stood).
@@ -57,7 +49,7 @@ function loopShade(page) {
 
 for (const rate of [1, 0.25]) {
   test(`with A before B playback wraps from B to A at ${rate} x, and \\ clears the loop`, async (t) => {
-    const { page } = await openPaused(t);
+    const { page } = await openPaused(suite, t);
     const [a, b] = [10, rate === 1 ? 11.5 : 10.5];
     await pauseAt(page, a);
     await pressKey(page, '[');
@@ -88,7 +80,7 @@ const EVENTS = [
 ];
 
 test('Play all plays the shown codes\' events from start to end in time order', async (t) => {
-  const { page } = await openPaused(t);
+  const { page } = await openPaused(suite, t);
   await importWork(page, 'tags.csv', tagsCsv(EVENTS));
   await pressKey(page, 'Shift+Digit1');
   await recordPlayback(page);
@@ -116,7 +108,7 @@ const LONG_EVENTS = [{ start: 2, end: 30, code: 'Goal', note: '' }];
 
 for (const { name, stop } of STOPS) {
   test(`${name} stops Play all`, async (t) => {
-    const { page } = await openPaused(t);
+    const { page } = await openPaused(suite, t);
     await importWork(page, 'tags.csv', tagsCsv(LONG_EVENTS));
     await page.click('#play-all');
     assert.equal(await page.textContent('#play-all'), '■ Stop');
@@ -130,7 +122,7 @@ for (const { name, stop } of STOPS) {
 }
 
 test('with "Loop the event" a click in the list loops that event\'s range', async (t) => {
-  const { page } = await openPaused(t);
+  const { page } = await openPaused(suite, t);
   await importWork(page, 'tags.csv', tagsCsv(EVENTS));
   await page.check('#loop-event');
   await page.click('#event-list li:nth-child(2) .ev-time');

@@ -2,19 +2,10 @@
 // it, the event list with its edits and undo, the filter by code and n / p.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { playerSuite, videoReady, pauseAt, videoState, noteText } from './suite.mjs';
-import { CLIP_LENGTH, openDrawer, eventRows, timelineMarks, exportWork, parseCsv } from '../lib/analysis.mjs';
+import { playerSuite, pauseAt, videoState, noteText } from './suite.mjs';
+import { CLIP_LENGTH, openPaused, eventRows, timelineMarks, exportWork, parseCsv } from '../lib/analysis.mjs';
 
 const suite = playerSuite();
-
-// Opens the page paused at the start with the drawer open.
-async function openPaused(t) {
-  const player = await suite.open(t);
-  await videoReady(player.page);
-  await pauseAt(player.page, 0);
-  await openDrawer(player.page);
-  return player;
-}
 
 async function tagAt(page, seconds, act) {
   await pauseAt(page, seconds);
@@ -32,7 +23,7 @@ const TRIGGERS = [
 
 for (const { name, tag } of TRIGGERS) {
   test(`a code tags by ${name} from its lead before to its lag after, within the clip`, async (t) => {
-    const { page } = await openPaused(t);
+    const { page } = await openPaused(suite, t);
     await tagAt(page, 12, tag(2));
     assert.equal(await noteText(page), 'Tagged Shot at 00:12.0: 00:07.0–00:15.0.');
     await tagAt(page, 1, tag(2));
@@ -61,7 +52,7 @@ for (const { name, tag } of TRIGGERS) {
 }
 
 test('the timeline marks each event where it lies in its code\'s colour, tells it on hover, and seeks on a click or a drag', async (t) => {
-  const { page } = await openPaused(t);
+  const { page } = await openPaused(suite, t);
   await tagAt(page, 10, (p) => p.keyboard.press('1'));
   await tagAt(page, 30, (p) => p.keyboard.press('4'));
   const width = (await page.locator('#timeline').boundingBox()).width;
@@ -92,12 +83,13 @@ test('the timeline marks each event where it lies in its code\'s colour, tells i
 });
 
 test('a click in the list plays the event\'s range; notes and codes are edited in place; delete and edits are undone one by one', async (t) => {
-  const { page } = await openPaused(t);
+  const { page } = await openPaused(suite, t);
   await tagAt(page, 10, (p) => p.keyboard.press('1'));
   await tagAt(page, 20, (p) => p.keyboard.press('4'));
   await page.click('#event-list li:nth-child(2) .ev-time');
   await page.waitForFunction(() => !document.querySelector('#v').paused);
   assert.deepEqual(await page.evaluate(() => currentEvent()), { start: 15, end: 23, code: 'Pass', note: '' });
+  await page.waitForSelector('#event-list li:nth-child(2)[aria-current=true]');
   await page.waitForFunction(() => document.querySelector('#v').paused, null, { timeout: 20000 });
   const stopped = (await videoState(page)).time;
   assert.ok(stopped >= 23 && stopped < 23.5, `played 15 to 23, stopped at ${stopped}`);
@@ -119,7 +111,7 @@ test('a click in the list plays the event\'s range; notes and codes are edited i
 });
 
 test('Shift and a digit show that code\'s events alone, Shift+0 all again, and n and p go through those shown', async (t) => {
-  const { page } = await openPaused(t);
+  const { page } = await openPaused(suite, t);
   for (const [time, key] of [[10, '1'], [15, '2'], [25, '1'], [30, '2']]) await tagAt(page, time, (p) => p.keyboard.press(key));
   await pauseAt(page, 0);
   await page.keyboard.press('Shift+Digit1');

@@ -9,17 +9,9 @@ import path from 'node:path';
 import { fixtures, MEDIA_HOST } from '../lib/browser.mjs';
 import { playerSuite, videoReady, pauseAt, noteText } from './suite.mjs';
 import { pressKey } from '../lib/gestures.mjs';
-import { openDrawer, eventRows, exportWork, importWork, tagsCsv, parseCsv } from '../lib/analysis.mjs';
+import { openDrawer, openPaused, eventRows, exportWork, importWork, tagsCsv, parseCsv } from '../lib/analysis.mjs';
 
 const suite = playerSuite();
-
-async function openPaused(t) {
-  const player = await suite.open(t);
-  await videoReady(player.page);
-  await pauseAt(player.page, 0);
-  await openDrawer(player.page);
-  return player;
-}
 
 async function tagAt(page, seconds, key) {
   await pauseAt(page, seconds);
@@ -42,7 +34,7 @@ async function loadFile(page, file) {
 const codesOf = (rows) => rows.map((row) => row.code);
 
 test('the work comes back on reload, another source starts empty, and each source\'s own work returns with it', async (t) => {
-  const { page } = await openPaused(t);
+  const { page } = await openPaused(suite, t);
   await tagAt(page, 10, '1');
   await page.reload();
   await videoReady(page);
@@ -87,7 +79,7 @@ function xpath(file, expression) {
 }
 
 test('CSV, JSON project and XML edit list are downloads that parse back to the events', async (t) => {
-  const { page } = await openPaused(t);
+  const { page } = await openPaused(suite, t);
   await importWork(page, 'mine.csv', tagsCsv(EVENTS));
   await pauseAt(page, 2);
   await pressKey(page, '[');
@@ -131,7 +123,7 @@ test('CSV, JSON project and XML edit list are downloads that parse back to the e
 });
 
 test('an import merges with exact duplicates skipped, or replaces after asking', async (t) => {
-  const { page } = await openPaused(t);
+  const { page } = await openPaused(suite, t);
   await importWork(page, 'first.csv', tagsCsv(EVENTS.slice(0, 2)));
   const changed = { ...EVENTS[1], note: 'another view' };
   assert.equal(await importWork(page, 'more.csv', tagsCsv([EVENTS[1], changed, EVENTS[2]])), 'Imported more.csv: 2 events added.');
@@ -165,7 +157,7 @@ const BROKEN = [
 ];
 
 test('a broken file imports nothing, leaves the work as it was, and says what is wrong', async (t) => {
-  const { page } = await openPaused(t);
+  const { page } = await openPaused(suite, t);
   await tagAt(page, 10, '1');
   const before = await eventRows(page);
   let asked = 0;
@@ -182,7 +174,7 @@ test('a broken file imports nothing, leaves the work as it was, and says what is
 });
 
 test('over an embedded video-service player the layer says it cannot follow it and stays out of the way', async (t) => {
-  const { page } = await openPaused(t);
+  const { page } = await openPaused(suite, t);
   await page.fill('#url', 'https://youtu.be/abcdefghijk');
   await page.click('#load');
   await page.waitForSelector('#stage iframe');
