@@ -81,6 +81,8 @@ for (const { name, button } of SLOW_DOWNS) {
     const { page } = await suite.open(t);
     await videoReady(page);
     await page.locator('#panel .item', { hasText: button }).click();
+    // The drop-down follows the video's ratechange, which comes a moment after.
+    await page.waitForFunction(() => document.querySelector('#speed').value === '.25', null, { timeout: 15000 });
     assert.equal(await page.inputValue('#speed'), '.25');
     assert.equal(await page.evaluate(() => document.querySelector('#v').playbackRate), 0.25);
     await page.selectOption('#speed', '1');
