@@ -112,5 +112,6 @@ test('a key tags an event onto the list and the timeline, and the loop wraps fro
   await pressKey(page, ']');
   await pauseAt(page, 10);
   const back = await seekBy(page, (p) => p.evaluate(() => document.querySelector('#v').play()));
-  assert.equal(back, 10);
+  // Playback goes on meanwhile, so the time read at the seek's end may be a hair on.
+  assert.ok(back >= 10 && back < 10.5, `wrapped to ${back}`);
 });

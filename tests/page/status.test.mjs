@@ -81,9 +81,8 @@ for (const { name, button } of SLOW_DOWNS) {
     const { page } = await suite.open(t);
     await videoReady(page);
     await page.locator('#panel .item', { hasText: button }).click();
-    // The drop-down follows the video's ratechange, which comes a moment after.
-    await page.waitForFunction(() => document.querySelector('#speed').value === '.25', null, { timeout: 15000 });
-    assert.equal(await page.inputValue('#speed'), '.25');
+    // The drop-down follows the video's ratechange, an event that comes after the click.
+    await page.waitForFunction(() => document.querySelector('#speed').value === '.25');
     assert.equal(await page.evaluate(() => document.querySelector('#v').playbackRate), 0.25);
     await page.selectOption('#speed', '1');
     assert.equal(await page.evaluate(() => document.querySelector('#v').playbackRate), 1);
@@ -95,7 +94,8 @@ test('a new source puts the speed drop-down back to 1 with the rate', async (t) 
   await page.selectOption('#speed', '2');
   await loadAddress(page, 'https://media.example/clip.webm');
   await page.waitForFunction(() => document.querySelector('#v').playbackRate === 1);
-  assert.equal(await page.inputValue('#speed'), '1');
+  // The drop-down follows the video's ratechange, an event that comes after the rate.
+  await page.waitForFunction(() => document.querySelector('#speed').value === '1');
 });
 
 test('after an embed the clock says it cannot follow the embedded player, and reads the video again after a clip', async (t) => {
