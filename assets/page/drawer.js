@@ -54,7 +54,6 @@ function followAnalysable() {
   drawer.classList.toggle('unfollowed', !on);
   if (!on) {
     openDrawer(false);
-    stripSay(EMBED_UNFOLLOWED);
   }
 }
 v.addEventListener('sourcechange', followAnalysable);

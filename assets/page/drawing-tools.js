@@ -75,6 +75,25 @@ function makeToolStrip() {
     drawingsChanged();
   });
   strip.appendChild(pauseBox);
+  parts.rangeChoice = stripChoice(strip, 'Clip of', CLIP_RANGES.map(({ name, shown }) => [name, shown]), (value) => {
+    clipChoice.range = value;
+  });
+  parts.rangeChoice.value = clipChoice.range;
+  stripButton(strip, '● Clip', 'Export a clip with the drawings (E)', exportClip);
+  // How far the clip has got, and its Cancel, while it is made.
+  parts.progress = document.createElement('span');
+  parts.progress.className = 'clip-progress';
+  parts.progress.hidden = true;
+  const bar = document.createElement('progress');
+  bar.max = 1;
+  bar.setAttribute('aria-label', 'Clip export');
+  const cancel = document.createElement('button');
+  cancel.type = 'button';
+  cancel.textContent = 'Cancel';
+  cancel.addEventListener('click', () => clipExport?.cancel());
+  parts.progress.append(bar, cancel);
+  parts.progressBar = bar;
+  strip.appendChild(parts.progress);
   return [strip, parts];
 }
 
@@ -98,8 +117,11 @@ function placeToolStrip() {
   if (!toolStrip) {
     return;
   }
+  // Moved only when it must: a move between a press and its release loses the click.
   if (document.fullscreenElement === stage) {
-    stage.insertBefore(toolStrip, canvas);
+    if (toolStrip.parentNode !== stage) {
+      stage.insertBefore(toolStrip, canvas);
+    }
     toolStrip.style.top = '';
     toolStrip.style.left = '';
     return;
@@ -144,6 +166,15 @@ function flashStrip() {
   stripFlash = setTimeout(() => holdStrip('key', false), STRIP_FLASH_MS);
 }
 
+document.addEventListener('clipprogress', ({ detail }) => {
+  holdStrip('clip', Boolean(detail));
+  stripParts.progress.hidden = !detail;
+  if (detail) {
+    stripParts.progressBar.value = detail.done;
+    stripParts.progressBar.title = detail.name;
+  }
+});
+
 // A key that changes the pen shows the strip a moment, to show the change.
 const withStrip = (run) => () => {
   run();
@@ -154,5 +185,6 @@ addShortcuts([
   { key: 'd', shown: 'D', does: 'Drawing mode on / off', run: () => pressPanelButton(1) },
   ...TOOLS.map((tool) => ({ key: tool.key, shown: tool.key.toUpperCase(), does: tool.shown + ' tool', run: withStrip(() => chooseTool(tool.name)) })),
   { key: 'x', shown: 'X', does: 'Next drawing colour', run: withStrip(nextColour) },
-  { key: 'w', shown: 'W', does: 'Thin / thick line', run: withStrip(toggleWidth) }
+  { key: 'w', shown: 'W', does: 'Thin / thick line', run: withStrip(toggleWidth) },
+  { key: 'e', shown: 'E', does: 'Export a clip with the drawings, of the range chosen on the drawing strip', run: exportClip }
 ]);

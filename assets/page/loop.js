@@ -8,11 +8,17 @@ let loopStart = null;
 let loopEnd = null;
 // Whether the playhead was last seen inside the loop: only passing B wraps.
 let insideLoop = false;
+// While an event's range plays, the loop waits.
+let loopHeld = false;
+
+function holdLoop(held) {
+  loopHeld = held;
+}
 
 function loopRange() {
   return loopStart !== null && loopEnd !== null && loopStart < loopEnd ? { start: loopStart, end: loopEnd } : null;
 }
-timelineShade = loopRange;
+setTimelineShade(loopRange);
 
 function loopText() {
   const end = (time) => (time === null ? '–' : eventTime(time));
@@ -49,7 +55,7 @@ function markLoop(which) {
 
 watchPlayhead((time) => {
   const range = loopRange();
-  if (!range || rangePlay || v.seeking) {
+  if (!range || loopHeld || v.seeking) {
     insideLoop = false;
     return;
   }
@@ -73,6 +79,8 @@ function checkLoop(value) {
   }
   return null;
 }
+
+v.addEventListener('sourcechange', showLoop);
 
 addWorkPart('loop', {
   save: () => ({ start: loopStart, end: loopEnd }),

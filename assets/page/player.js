@@ -104,6 +104,10 @@ function embedVideo(id) {
 function loadAddress() {
   const text = document.getElementById('url').value.trim();
   const match = VIDEO_ID_PATTERN.exec(text);
+  if (text) {
+    // Otherwise choosing the same file again would be no change, and nothing would play it.
+    filePicker.value = '';
+  }
   if (match) {
     embedVideo(match[1]);
   } else if (text) {

@@ -12,6 +12,12 @@ let jumpedEvent = null;
 // Whether Play all is on, to its last event's end.
 let playingAll = false;
 
+// The loop waits while a range plays.
+function setRangePlay(range) {
+  rangePlay = range;
+  holdLoop(range !== null);
+}
+
 // Tells the views whether Play all is on.
 function playAllChanged() {
   document.dispatchEvent(new CustomEvent('playallchange', { detail: playingAll }));
@@ -42,17 +48,17 @@ function playEvent(event, { queue = [], loop = false, all = false } = {}) {
     playAllChanged();
   }
   if (loop) {
-    rangePlay = null;
+    setRangePlay(null);
     setLoop(event.start, event.end);
   } else {
-    rangePlay = { event, queue };
+    setRangePlay({ event, queue });
   }
   jumpTo(event);
   start();
 }
 
 function stopRangePlay() {
-  rangePlay = null;
+  setRangePlay(null);
   if (playingAll) {
     playingAll = false;
     playAllChanged();

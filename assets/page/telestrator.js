@@ -76,7 +76,6 @@ function followTime() {
 
 function drawingsChanged() {
   redrawSurface();
-  watchMoments();
   canvas.dispatchEvent(new Event('drawingschange'));
 }
 
@@ -96,6 +95,10 @@ function recordDrawings(before, after) {
 function keepDrawing(item) {
   const before = drawings.slice();
   drawings.push(item);
+  // Made here, it is no drawing that playback runs into.
+  if (lastMomentTime !== null) {
+    lastMomentTime = Math.max(lastMomentTime, item.time);
+  }
   recordDrawings(before, drawings.slice());
   drawingsChanged();
 }
@@ -127,11 +130,12 @@ function surfacePoint(event) {
   ];
 }
 
+// A drawing is finished: what it is now is what is kept.
 function endDrawing() {
   const was = drawing;
   drawing = null;
   if (was && drawings.includes(was)) {
-    followTime();
+    drawingsChanged();
   }
 }
 
@@ -212,9 +216,6 @@ function askForLabel(at) {
   field.focus();
 }
 
-// While a drawing may come or go, follow each frame shown; else the
-// video's own time events are enough.
-let momentWatch = null;
 // The time of the frame before, to see playback run into a drawing's time.
 let lastMomentTime = null;
 let holdTimer = null;
@@ -238,22 +239,11 @@ function pauseForDrawing(time) {
   }, { once: true });
 }
 
+// Called at every frame shown and after every seek, by the playhead's watch.
 function atMoment(time) {
   pauseForDrawing(time);
   lastMomentTime = time;
   followTime();
-}
-
-function watchFrame(now, frame) {
-  momentWatch = null;
-  atMoment(frame.mediaTime);
-  watchMoments();
-}
-
-function watchMoments() {
-  if (momentWatch === null && drawings.length && !v.paused && 'requestVideoFrameCallback' in v) {
-    momentWatch = v.requestVideoFrameCallback(watchFrame);
-  }
 }
 
 function stopHold() {
@@ -266,16 +256,8 @@ function stopHold() {
 v.addEventListener('play', () => {
   stopHold();
   lastMomentTime = v.currentTime;
-  watchMoments();
 });
 v.addEventListener('seeking', () => {
   stopHold();
   lastMomentTime = null;
 });
-v.addEventListener('timeupdate', () => {
-  if (momentWatch === null) {
-    atMoment(v.currentTime);
-  }
-});
-v.addEventListener('seeked', followTime);
-v.addEventListener('emptied', followTime);

@@ -9,8 +9,13 @@ const timelinePlayhead = document.getElementById('timeline-playhead');
 const timelineTip = document.getElementById('timeline-tip');
 // name -> () => [{ start, end, colour, label, kind }]
 const timelineLayers = new Map();
-// The shaded range: () => { start, end } or null, set by the loop.
+// The shaded range: () => { start, end } or null.
 let timelineShade = () => null;
+
+function setTimelineShade(range) {
+  timelineShade = range;
+  refreshTimeline();
+}
 
 function addTimelineLayer(name, marks) {
   timelineLayers.set(name, marks);

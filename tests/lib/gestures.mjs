@@ -154,3 +154,37 @@ export function surfaceDigest(page) {
     return Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
   });
 }
+
+// Picks the local video file at filePath and waits until its picture shows.
+export async function openLocalFile(page, filePath) {
+  await page.setInputFiles('#file', filePath);
+  await page.waitForFunction(() => document.querySelector('#v').src.startsWith('blob:'));
+  await videoReady(page);
+}
+
+// A picture file's size and its pixels (RGBA, unpremultiplied) at points,
+// fractions of it, as the browser decodes it.
+export function picturePixels(page, bytes, points) {
+  return page.evaluate(async ({ data, fractions }) => {
+    const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))]),
+      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    const pen = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    pen.drawImage(bitmap, 0, 0);
+    return {
+      size: [bitmap.width, bitmap.height],
+      pixels: fractions.map(([fx, fy]) => Array.from(
+        pen.getImageData(Math.floor(fx * bitmap.width), Math.floor(fy * bitmap.height), 1, 1).data)),
+    };
+  }, { data: bytes.toString('base64'), fractions: points });
+}
+
+// The video's own frame at points, fractions of it, read straight from the video.
+export function framePixels(page, points) {
+  return page.evaluate((fractions) => {
+    const video = document.querySelector('#v');
+    const pen = new OffscreenCanvas(video.videoWidth, video.videoHeight).getContext('2d');
+    pen.drawImage(video, 0, 0);
+    return fractions.map(([fx, fy]) => Array.from(
+      pen.getImageData(Math.floor(fx * video.videoWidth), Math.floor(fy * video.videoHeight), 1, 1).data));
+  }, points);
+}

@@ -2,9 +2,12 @@
 // mode, undo across kinds, and a finger drawing as the mouse does.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import path from 'node:path';
+import { fixtures } from '../lib/browser.mjs';
 import { playerSuite } from './suite.mjs';
 import {
   videoReady, pauseAt, pressKey, clickOn, keyPress, surfaceBox, drawStroke, noteText, surfacePixels, surfaceDigest,
+  download, openLocalFile, picturePixels, framePixels,
 } from '../lib/gestures.mjs';
 
 const suite = playerSuite();
@@ -95,13 +98,9 @@ test('shapes keep their places on the screen after the stage resizes', async (t)
   const places = [[0.4, 0.2], [0.3, 0.65], [0.7, 0.65], [0.5, 0.9]];
   const onScreen = async () => {
     const box = await surfaceBox(page);
-    const shot = await page.screenshot();
-    return page.evaluate(async ({ png, points }) => {
-      const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))]));
-      const pen = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-      pen.drawImage(bitmap, 0, 0);
-      return points.map(([x, y]) => Array.from(pen.getImageData(Math.round(x), Math.round(y), 1, 1).data));
-    }, { png: shot.toString('base64'), points: places.map(box.at) });
+    const size = page.viewportSize();
+    const atPage = places.map((place) => box.at(place)).map(([x, y]) => [x / size.width, y / size.height]);
+    return (await picturePixels(page, await page.screenshot(), atPage)).pixels;
   };
   const yellow = ([r, g, b]) => r > 230 && g > 230 && b < 40;
   for (const size of [{ width: 1280, height: 900 }, { width: 1700, height: 1000 }, { width: 1100, height: 800 }]) {
@@ -110,6 +109,31 @@ test('shapes keep their places on the screen after the stage resizes', async (t)
     assert.ok(pixels.every(yellow), `${JSON.stringify(size)}: ${JSON.stringify(pixels)}`);
     assert.equal(await surfaceDigest(page), digest);
   }
+});
+
+test('in full screen the drawings stretch with the stage and the tool strip comes along', async (t) => {
+  const { page } = await openAt(t);
+  await pressKey(page, 'o');
+  await drawStroke(page, [[0.3, 0.3], [0.7, 0.7]]);
+  const digest = await surfaceDigest(page);
+  await pressKey(page, 'f');
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+  const [stage, canvas] = await page.evaluate(() => ['#stage', '#stage canvas'].map((selector) => {
+    const { width, height } = document.querySelector(selector).getBoundingClientRect();
+    return [width, height];
+  }));
+  assert.deepEqual(canvas, stage);
+  assert.deepEqual(stage, [1280, 900]);
+  assert.equal(await surfaceDigest(page), digest);
+  await page.mouse.move(640, 450);
+  const tools = page.locator('#stage #drawtools');
+  await tools.getByRole('button', { name: 'Pen (B)' }).click();
+  assert.equal(await tools.getByRole('button', { name: 'Pen (B)' }).getAttribute('aria-pressed'), 'true');
+  await page.evaluate(() => document.exitFullscreen());
+  // Back in the page, over the stage's top edge.
+  await page.waitForFunction(() => document.querySelector('#drawtools').parentNode === document.body);
+  const [stripTop, stageTop] = await page.evaluate(() => ['#drawtools', '#stage'].map((s) => document.querySelector(s).getBoundingClientRect().top));
+  assert.ok(stripTop >= stageTop && stripTop < stageTop + 20, `strip at ${stripTop}, stage at ${stageTop}`);
 });
 
 test('a drawing shows from its time for its hold, hides outside it and shows again after a seek back', async (t) => {
@@ -122,13 +146,13 @@ test('a drawing shows from its time for its hold, hides outside it and shows aga
     assert.equal(await shown(), expected, `at ${time} s`);
   }
   await page.hover('#stage');
-  await page.selectOption('#drawtools select', { label: 'until cleared' });
+  await page.selectOption('#drawtools select[aria-label="How long a drawing shows"]', { label: 'until cleared' });
   for (const [time, expected] of [[30, true], [9.9, false], [10, true]]) {
     await pauseAt(page, time);
     assert.equal(await shown(), expected, `until cleared, at ${time} s`);
   }
   // Played through, it goes at the end of its hold.
-  await page.selectOption('#drawtools select', { label: '2 s' });
+  await page.selectOption('#drawtools select[aria-label="How long a drawing shows"]', { label: '2 s' });
   await pauseAt(page, 11);
   assert.equal(await shown(), true);
   await page.evaluate(() => document.querySelector('#v').play());
@@ -140,7 +164,7 @@ test('with pause at drawings, playback stops at a drawing for its hold and then 
   const { page } = await openAt(t, 6);
   await drawStroke(page, [[0.2, 0.5], [0.8, 0.5]]);
   const tools = await strip(page);
-  await tools.locator('select').selectOption({ label: '2 s' });
+  await tools.getByRole('combobox', { name: 'How long a drawing shows' }).selectOption({ label: '2 s' });
   await tools.getByRole('checkbox').check();
   await pauseAt(page, 5);
   const stopped = page.evaluate(() => new Promise((resolve) => {
@@ -267,4 +291,22 @@ test('the shortcut list names the drawing keys', async (t) => {
     'Spotlight tool', 'Next drawing colour', 'Thin / thick line']) {
     assert.ok(text.includes(words), words);
   }
+});
+
+test('a snapshot holds the drawings shown, shapes and spotlight among them', async (t) => {
+  const { page } = await suite.open(t);
+  await openLocalFile(page, path.join(fixtures, 'clip.webm'));
+  await pauseAt(page, 5);
+  await pressKey(page, 'h');
+  await drawStroke(page, [[0.6, 0.2], [0.9, 0.8]]);
+  for (const key of ['a', 'w', 'x']) await pressKey(page, key);
+  await drawStroke(page, [[0.2, 0.5], [0.5, 0.5]]);
+  // Inside the arrow's head, outside the spotlight, inside it.
+  const places = [[0.48, 0.5], [0.1, 0.1], [0.75, 0.5]];
+  const frame = await framePixels(page, places);
+  const shot = await download(page, (p) => pressKey(p, 's'));
+  const [arrow, shaded, lit] = (await picturePixels(page, shot.bytes, places)).pixels;
+  assert.ok(arrow[0] > 200 && arrow[1] < 60 && arrow[2] < 60, `red arrow head: ${arrow}`);
+  assert.ok(shaded.slice(0, 3).every((c, i) => Math.abs(c - frame[1][i] * 0.4) <= 3), `shaded ${shaded} of ${frame[1]}`);
+  assert.deepEqual(lit, frame[2]);
 });

@@ -200,6 +200,18 @@ test('a local file plays at once; choosing another releases the first one\'s add
   assert.equal((await videoState(page)).src, second);
 });
 
+test('after a clip address, choosing the same local file again plays it again', async (t) => {
+  const { page } = await suite.open(t);
+  await page.setInputFiles('#file', CLIP);
+  await playing(page);
+  await loadAddress(page, 'https://media.example/clip.webm');
+  await playing(page);
+  assert.equal(await page.$eval('#file', (picker) => picker.files.length), 0);
+  await page.setInputFiles('#file', CLIP);
+  await playing(page);
+  assert.match((await videoState(page)).src, /^blob:/);
+});
+
 const FAILING = [
   { name: 'a clip the host does not have', text: 'https://media.example/missing.webm' },
   { name: 'a relative address, answered by the launcher with the page', text: 'clip.webm' },

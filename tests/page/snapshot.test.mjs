@@ -5,7 +5,9 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fixtures } from '../lib/browser.mjs';
 import { playerSuite } from './suite.mjs';
-import { videoReady, pauseAt, noteText, drawStroke, download, pressKey } from '../lib/gestures.mjs';
+import {
+  videoReady, pauseAt, noteText, drawStroke, download, pressKey, openLocalFile, picturePixels, framePixels,
+} from '../lib/gestures.mjs';
 
 const suite = playerSuite();
 const CLIP = path.join(fixtures, 'clip.webm');
@@ -32,37 +34,12 @@ const drawBand = (page) => drawStroke(page, BAND_STROKE, { steps: 4 });
 // the given places as decoded by the browser.
 async function snapshot(page, places) {
   const { name, bytes } = await download(page, (p) => pressKey(p, 's'));
-  const picture = await page.evaluate(async ({ png, points }) => {
-    const data = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([data], { type: 'image/png' }),
-      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-    const pen = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    pen.drawImage(bitmap, 0, 0);
-    return {
-      size: [bitmap.width, bitmap.height],
-      pixels: points.map(([fx, fy]) => Array.from(
-        pen.getImageData(Math.floor(fx * bitmap.width), Math.floor(fy * bitmap.height), 1, 1).data)),
-    };
-  }, { png: bytes.toString('base64'), points: places });
-  return { name, ...picture };
-}
-
-// The video's own frame at the given places, read straight from the video.
-function framePixels(page, places) {
-  return page.evaluate((points) => {
-    const video = document.querySelector('#v');
-    const pen = new OffscreenCanvas(video.videoWidth, video.videoHeight).getContext('2d');
-    pen.drawImage(video, 0, 0);
-    return points.map(([fx, fy]) => Array.from(
-      pen.getImageData(Math.floor(fx * video.videoWidth), Math.floor(fy * video.videoHeight), 1, 1).data));
-  }, places);
+  return { name, ...await picturePixels(page, bytes, places) };
 }
 
 test('a local file gives its frame at the clip\'s size with the stroke where it was drawn', async (t) => {
   const { page } = await suite.open(t);
-  await page.setInputFiles('#file', CLIP);
-  await page.waitForFunction(() => document.querySelector('#v').src.startsWith('blob:'));
-  await videoReady(page);
+  await openLocalFile(page, CLIP);
   await pauseAt(page, 5);
   await drawBand(page);
   const frame = await framePixels(page, [INSIDE, ...BESIDE]);
@@ -76,7 +53,8 @@ test('a local file gives its frame at the clip\'s size with the stroke where it 
 });
 
 // The demo clip comes from another site without leave to read it; an embed
-// shows another site's player. Either way the strokes are saved alone.
+// shows another site's player. Either way the drawing is saved alone: the
+// embed's is empty, as drawings stay with the clip they were made on.
 const FORBIDDEN = [
   {
     name: 'a clip from another site',
@@ -84,6 +62,7 @@ const FORBIDDEN = [
     then: async () => {},
     file: 'replay-00-12.png',
     size: CLIP_SIZE,
+    drawn: true,
     why: /^Snapshot saved as replay-00-12\.png, with the drawing alone: .*clip from another site.*\.$/,
   },
   {
@@ -98,13 +77,14 @@ const FORBIDDEN = [
     },
     file: 'replay-00-07.png',
     size: [640, 360],
+    drawn: false,
     why: /^Snapshot saved as replay-00-07\.png, with the drawing alone: .*embedded player.*\.$/,
   },
 ];
 
 // Drawn at the moment of the snapshot, as a drawing shows from its own time.
-for (const { name, at, then, file, size, why } of FORBIDDEN) {
-  test(`${name} gives the strokes alone, and the note says why`, async (t) => {
+for (const { name, at, then, file, size, drawn, why } of FORBIDDEN) {
+  test(`${name} gives the drawing alone, and the note says why`, async (t) => {
     const { page } = await suite.open(t);
     await videoReady(page);
     await pauseAt(page, at);
@@ -113,7 +93,11 @@ for (const { name, at, then, file, size, why } of FORBIDDEN) {
     const shot = await snapshot(page, [INSIDE, ...BESIDE]);
     assert.equal(shot.name, file);
     assert.deepEqual(shot.size, size);
-    assert.ok(yellow(shot.pixels[0]), `${shot.pixels[0]} in the band`);
+    if (drawn) {
+      assert.ok(yellow(shot.pixels[0]), `${shot.pixels[0]} in the band`);
+    } else {
+      assert.deepEqual(shot.pixels[0], CLEAR);
+    }
     assert.deepEqual(shot.pixels.slice(1), [CLEAR, CLEAR]);
     assert.match(await noteText(page), why);
   });

@@ -3,6 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite, pauseAt, videoState, noteText } from './suite.mjs';
+import { seekBy } from '../lib/gestures.mjs';
 import { CLIP_LENGTH, openPaused, eventRows, timelineMarks, exportWork, parseCsv } from '../lib/analysis.mjs';
 
 const suite = playerSuite();
@@ -68,12 +69,9 @@ test('the timeline marks each event where it lies in its code\'s colour, tells i
   await page.mouse.move(...at(29 / CLIP_LENGTH));
   await page.waitForSelector('#timeline-tip:not([hidden])');
   assert.equal(await page.textContent('#timeline-tip'), 'Pass · 00:25.0–00:33.0');
-  const landed = () => page.evaluate(() => new Promise((resolve) => {
-    document.querySelector('#v').addEventListener('seeked', (e) => resolve(e.target.currentTime), { once: true });
-  }));
-  const seek = landed();
-  await page.mouse.click(...at(0.75));
-  assert.ok(Math.abs(await seek - 30) < 0.2, 'click at three quarters');
+  // Away from where the video stands (30 s), so that the click makes a seek.
+  const clicked = await seekBy(page, (p) => p.mouse.click(...at(0.6)));
+  assert.ok(Math.abs(clicked - 24) < 0.2, `a click at three fifths went to ${clicked}`);
   await page.mouse.move(...at(0.25));
   await page.mouse.down();
   await page.mouse.move(...at(0.5), { steps: 5 });

@@ -183,4 +183,11 @@ test('over an embedded video-service player the layer says it cannot follow it a
   assert.equal(await page.isVisible('#drawer-body'), false);
   await pressKey(page, '1');
   assert.match(await noteText(page), /embedded video-service player/);
+  // A clip by address puts the video back, and the layer with it.
+  await loadAddress(page, `${MEDIA_HOST}clip.webm`);
+  assert.equal(await page.textContent('#strip-status'), '');
+  assert.equal(await page.isVisible('#timeline'), true);
+  await pauseAt(page, 12);
+  await pressKey(page, '1');
+  assert.deepEqual((await eventRows(page)).map((row) => row.code), ['Goal']);
 });

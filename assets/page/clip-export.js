@@ -1,0 +1,203 @@
+// Annotated clips: a range of the video played at the speed in force and
+// recorded at the video's own size with the drawings burned in.
+// The first the browser records is taken; WebM in Chromium and Firefox.
+const CLIP_FORMATS = [
+  { type: 'video/webm;codecs=vp9,opus', extension: 'webm' },
+  { type: 'video/webm;codecs=vp8,opus', extension: 'webm' },
+  { type: 'video/webm', extension: 'webm' },
+  { type: 'video/mp4', extension: 'mp4' }
+];
+const NEXT_CLIP_SECONDS = 10;
+// A frame this close to the range's end is past it, rounded.
+const CLIP_END_ROUNDING = 0.001;
+// Playback this far back is the clip's own loop starting it again; a
+// browser may give the frame before a seek's target as the first one.
+const CLIP_WRAP_SECONDS = 0.5;
+const CLIP_RANGES = [
+  { name: 'event', shown: 'the event', range: () => currentEvent(), missing: 'there is no event here' },
+  { name: 'loop', shown: 'the loop', range: () => loopRange(), missing: 'there is no loop' },
+  {
+    name: 'next',
+    shown: 'the next 10 s',
+    range: () => ({ start: v.currentTime, end: Math.min(v.currentTime + NEXT_CLIP_SECONDS, v.duration) }),
+    missing: 'the video is at its end'
+  }
+];
+const clipChoice = { range: 'next' };
+
+// The export under way: { cancel() }, or null.
+let clipExport = null;
+// Where the video's sound goes through Web Audio, kept for every later clip:
+// a source node cannot be undone.
+let clipSound = null;
+
+function clipFormat() {
+  return typeof MediaRecorder === 'undefined' ? null
+    : CLIP_FORMATS.find(({ type }) => MediaRecorder.isTypeSupported(type)) ?? null;
+}
+
+function clipName(range, format) {
+  const stamp = (seconds) => clockTime(seconds).replace(':', '');
+  return 'replay-' + sourceFileName() + '-' + stamp(range.start) + '-' + stamp(range.end) + '.' + format.extension;
+}
+
+// Why no clip can be made of the range now, or null.
+function clipRefusal(range, choice) {
+  if (!stage.contains(v)) {
+    return EMBED_UNREADABLE;
+  }
+  if (v.readyState < v.HAVE_CURRENT_DATA || !v.videoWidth) {
+    return NO_PICTURE;
+  }
+  if (!range || !(range.end > range.start)) {
+    return choice.missing;
+  }
+  const probe = blankShot(1, 1);
+  probe.drawImage(v, 0, 0, 1, 1);
+  if (!readable(probe)) {
+    return FRAME_FORBIDDEN;
+  }
+  if (!clipFormat() || !('requestVideoFrameCallback' in v)) {
+    return 'this browser cannot record video';
+  }
+  return null;
+}
+
+// The video's sound as tracks to record, none if it is muted. The video's own
+// capture leaves its sound as it is; Web Audio, where that is missing, keeps
+// the video's sound in the page's hands from then on.
+function clipSoundTracks() {
+  if (v.muted) {
+    return [];
+  }
+  if (v.captureStream) {
+    return v.captureStream().getAudioTracks();
+  }
+  if (typeof AudioContext === 'undefined') {
+    return [];
+  }
+  if (!clipSound) {
+    const context = new AudioContext();
+    const source = context.createMediaElementSource(v);
+    // The user goes on hearing the video as before.
+    source.connect(context.destination);
+    clipSound = { context, source, recording: null };
+  }
+  clipSound.context.resume();
+  clipSound.recording = clipSound.context.createMediaStreamDestination();
+  clipSound.source.connect(clipSound.recording);
+  return clipSound.recording.stream.getAudioTracks();
+}
+
+function stopClipSound() {
+  if (clipSound?.recording) {
+    clipSound.source.disconnect(clipSound.recording);
+    clipSound.recording = null;
+  }
+}
+
+function showClipProgress(part) {
+  document.dispatchEvent(new CustomEvent('clipprogress', { detail: part }));
+}
+
+function exportClip() {
+  if (clipExport) {
+    return;
+  }
+  const choice = CLIP_RANGES.find(({ name }) => name === clipChoice.range);
+  const range = stage.contains(v) && v.videoWidth ? choice.range() : null;
+  const refusal = clipRefusal(range, choice);
+  if (refusal) {
+    note('No clip was made: ' + refusal + '.');
+    return;
+  }
+  recordClip({ start: range.start, end: range.end }, clipFormat());
+}
+
+function recordClip(range, format) {
+  const name = clipName(range, format);
+  const frame = blankShot(v.videoWidth, v.videoHeight);
+  const stream = frame.canvas.captureStream();
+  clipSoundTracks().forEach((track) => stream.addTrack(track));
+  const recorder = new MediaRecorder(stream, { mimeType: format.type });
+  const chunks = [];
+  let keep = false;
+  let watch = null;
+  let wanted = true;
+  recorder.addEventListener('dataavailable', (event) => chunks.push(event.data));
+  const draw = () => {
+    frame.setTransform(1, 0, 0, 1, 0, 0);
+    frame.drawImage(v, 0, 0);
+    frame.setTransform(surfaceToVideo());
+    drawShown(frame);
+  };
+  const finish = (done) => {
+    if (!wanted) {
+      return;
+    }
+    wanted = false;
+    keep = done;
+    if (watch !== null) {
+      v.cancelVideoFrameCallback(watch);
+    }
+    v.removeEventListener('pause', paused);
+    v.removeEventListener('play', resumed);
+    v.removeEventListener('sourcechange', cancel);
+    v.pause();
+    if (recorder.state === 'inactive') {
+      recorder.dispatchEvent(new Event('stop'));
+    } else {
+      recorder.stop();
+    }
+  };
+  const cancel = () => finish(false);
+  // The user's own pause pauses the recording too.
+  const paused = () => recorder.state === 'recording' && recorder.pause();
+  const resumed = () => recorder.state === 'paused' && recorder.resume();
+  let last = range.start;
+  const frameShown = (now, shown) => {
+    watch = null;
+    // The clip's own loop starting it again ends the range as well.
+    if (shown.mediaTime >= range.end - CLIP_END_ROUNDING || shown.mediaTime < last - CLIP_WRAP_SECONDS) {
+      finish(true);
+      return;
+    }
+    last = shown.mediaTime;
+    if (recorder.state === 'inactive') {
+      recorder.start();
+    }
+    draw();
+    showClipProgress({ name, done: (shown.mediaTime - range.start) / (range.end - range.start), cancel });
+    watch = v.requestVideoFrameCallback(frameShown);
+  };
+  recorder.addEventListener('stop', async () => {
+    stream.getTracks().forEach((track) => track.stop());
+    stopClipSound();
+    drawingsPauseBlocked = false;
+    clipExport = null;
+    showClipProgress(null);
+    if (!keep) {
+      note('The clip was not made: its export was cancelled.');
+      return;
+    }
+    const recorded = new Blob(chunks, { type: format.type });
+    const bytes = format.extension === 'webm' ? seekableWebm(new Uint8Array(await recorded.arrayBuffer())) : null;
+    download(bytes ? new Blob([bytes], { type: format.type }) : recorded, name);
+    note('Clip saved as ' + name + '.');
+  });
+  clipExport = { cancel };
+  drawingsPauseBlocked = true;
+  showClipProgress({ name, done: 0, cancel });
+  v.pause();
+  v.addEventListener('seeked', () => {
+    if (!wanted) {
+      return;
+    }
+    v.addEventListener('pause', paused);
+    v.addEventListener('play', resumed);
+    watch = v.requestVideoFrameCallback(frameShown);
+    start();
+  }, { once: true });
+  v.addEventListener('sourcechange', cancel);
+  v.currentTime = range.start;
+}

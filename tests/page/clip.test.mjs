@@ -1,0 +1,153 @@
+// Annotated clips: the range played and recorded with the drawings burned
+// in, a file that plays and seeks, Cancel, and refusal where frames are closed.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { fixtures } from '../lib/browser.mjs';
+import { playerSuite } from './suite.mjs';
+import { videoReady, pauseAt, pressKey, drawStroke, download, noteText, openLocalFile } from '../lib/gestures.mjs';
+
+const suite = playerSuite();
+const CLIP = path.join(fixtures, 'clip.webm');
+
+async function openFile(t) {
+  const player = await suite.open(t);
+  await openLocalFile(player.page, CLIP);
+  return player;
+}
+
+// A solid band of thick red zigzags across the middle of the picture.
+const BAND = { left: 0.35, right: 0.65, top: 0.4, bottom: 0.6 };
+async function drawBand(page) {
+  await pressKey(page, 'x');
+  await pressKey(page, 'w');
+  const rows = 12;
+  const points = Array.from({ length: rows + 1 }, (_, row) => [row % 2 ? BAND.left : BAND.right,
+    BAND.top + row * (BAND.bottom - BAND.top) / rows]);
+  await drawStroke(page, points, { steps: 4 });
+}
+
+// Plays the file's bytes in a video of the page: its length, how far it can
+// be seeked, and the colour in the middle of the frame at 1 s.
+function inspectClip(page, bytes, type) {
+  return page.evaluate(async ({ data, mime }) => {
+    const video = document.createElement('video');
+    video.muted = true;
+    video.src = URL.createObjectURL(new Blob([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], { type: mime }));
+    await new Promise((resolve, reject) => {
+      video.addEventListener('loadeddata', resolve, { once: true });
+      video.addEventListener('error', () => reject(new Error('the clip does not play')), { once: true });
+    });
+    const seeked = new Promise((resolve) => video.addEventListener('seeked', resolve, { once: true }));
+    video.currentTime = 1;
+    await seeked;
+    // The picture of the frame sought may come a moment after.
+    if (video.readyState < 2) await new Promise((resolve) => video.addEventListener('canplay', resolve, { once: true }));
+    const pen = new OffscreenCanvas(video.videoWidth, video.videoHeight).getContext('2d');
+    pen.drawImage(video, 0, 0);
+    const middle = Array.from(pen.getImageData(video.videoWidth / 2, video.videoHeight / 2, 1, 1).data);
+    const played = video.play().then(() => true, () => false);
+    return {
+      duration: video.duration,
+      seekable: video.seekable.length ? [video.seekable.start(0), video.seekable.end(0)] : null,
+      at: video.currentTime,
+      size: [video.videoWidth, video.videoHeight],
+      middle,
+      plays: await played,
+    };
+  }, { data: bytes.toString('base64'), mime: type });
+}
+
+test('a 2 s clip of a local file, with the drawing, plays, knows its length and seeks', async (t) => {
+  const { page } = await openFile(t);
+  await pauseAt(page, 38);
+  await drawBand(page);
+  await page.hover('#stage');
+  assert.equal(await page.inputValue('#drawtools select[aria-label="Clip of"]'), 'next');
+  const file = await download(page, (p) => pressKey(p, 'e'));
+  assert.equal(file.name, 'replay-clip-0038-0040.webm');
+  assert.equal(await noteText(page), 'Clip saved as replay-clip-0038-0040.webm.');
+  const clip = await inspectClip(page, file.bytes, 'video/webm');
+  assert.ok(clip.plays, 'the clip plays');
+  assert.ok(Math.abs(clip.duration - 2) <= 0.2, `duration ${clip.duration}`);
+  assert.ok(clip.seekable && clip.seekable[0] === 0 && Math.abs(clip.seekable[1] - clip.duration) < 0.05,
+    `seekable ${clip.seekable}`);
+  assert.ok(Math.abs(clip.at - 1) < 0.05, `seeked to ${clip.at}`);
+  assert.deepEqual(clip.size, [160, 90]);
+  const [r, g, b] = clip.middle;
+  assert.ok(r > 180 && g < 90 && b < 90, `red in the middle: ${clip.middle}`);
+});
+
+test('the loop gives the clip its range', async (t) => {
+  const { page } = await openFile(t);
+  await pauseAt(page, 10);
+  await pressKey(page, '[');
+  await drawBand(page);
+  await pauseAt(page, 12);
+  await pressKey(page, ']');
+  await page.hover('#stage');
+  await page.selectOption('#drawtools select[aria-label="Clip of"]', { label: 'the loop' });
+  const file = await download(page, (p) => pressKey(p, 'e'));
+  assert.equal(file.name, 'replay-clip-0010-0012.webm');
+  const clip = await inspectClip(page, file.bytes, 'video/webm');
+  assert.ok(Math.abs(clip.duration - 2) <= 0.2, `duration ${clip.duration}`);
+  const [r, g, b] = clip.middle;
+  assert.ok(r > 180 && g < 90 && b < 90, `red in the middle: ${clip.middle}`);
+});
+
+test('without an event there is no clip of the event, and the note says so', async (t) => {
+  const { page } = await openFile(t);
+  await page.hover('#stage');
+  await page.selectOption('#drawtools select[aria-label="Clip of"]', { label: 'the event' });
+  await pressKey(page, 'e');
+  assert.equal(await noteText(page), 'No clip was made: there is no event here.');
+});
+
+test('Cancel stops the export and leaves no download', async (t) => {
+  const { page } = await openFile(t);
+  await pauseAt(page, 5);
+  let downloads = 0;
+  page.on('download', () => { downloads += 1; });
+  await page.hover('#stage');
+  await page.getByRole('button', { name: 'Export a clip with the drawings (E)' }).click();
+  const cancel = page.locator('#drawtools').getByRole('button', { name: 'Cancel' });
+  await cancel.waitFor();
+  await page.waitForFunction(() => document.querySelector('#drawtools progress').value > 0);
+  await cancel.click();
+  await page.waitForFunction(() => document.querySelector('#note').textContent.includes('cancelled'));
+  assert.equal(await noteText(page), 'The clip was not made: its export was cancelled.');
+  assert.equal(await cancel.isVisible(), false);
+  assert.equal(await page.evaluate(() => document.querySelector('#v').paused), true);
+  assert.equal(downloads, 0);
+});
+
+// The demo clip comes from another site without leave to read it; an embed
+// is another site's player.
+const CLOSED = [
+  { name: 'a clip from another site', then: async () => {}, why: /clip from another site/ },
+  {
+    name: 'a video-service embed',
+    then: async (page) => {
+      await page.fill('#url', 'https://youtu.be/dQw4w9WgXcQ');
+      await page.click('#load');
+      await page.locator('#stage iframe').waitFor();
+      await page.locator('#panel h2').click();
+    },
+    why: /embedded player/,
+  },
+];
+
+for (const { name, then, why } of CLOSED) {
+  test(`no clip is made of ${name}, and the note says why`, async (t) => {
+    const { page } = await suite.open(t);
+    await videoReady(page);
+    await then(page);
+    let downloads = 0;
+    page.on('download', () => { downloads += 1; });
+    await pressKey(page, 'e');
+    const text = await noteText(page);
+    assert.match(text, /^No clip was made: /);
+    assert.match(text, why);
+    assert.equal(downloads, 0);
+  });
+}
