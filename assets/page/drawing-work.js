@@ -60,7 +60,7 @@ addTimelineLayer('drawings', () => drawings.map((item) => ({
 })));
 
 // Drawings come and go with the playhead.
-watchPlayhead(atMoment);
+watchPlayhead(atMoment, () => drawings.length > 0);
 
 canvas.addEventListener('drawingschange', () => {
   workChanged();

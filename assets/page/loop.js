@@ -65,7 +65,7 @@ watchPlayhead((time) => {
     return;
   }
   insideLoop = time >= range.start && time < end;
-});
+}, () => loopRange() !== null);
 
 function checkLoop(value) {
   if (!value || typeof value !== 'object') {

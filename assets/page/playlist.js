@@ -80,7 +80,7 @@ watchPlayhead((time) => {
       v.pause();
     }
   }
-});
+}, () => rangePlay !== null);
 // Pausing ends what was being played, Play all with it.
 v.addEventListener('pause', () => {
   if (rangePlay) {
