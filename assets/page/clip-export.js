@@ -121,6 +121,7 @@ function recordClip(range, format) {
   clipSoundTracks().forEach((track) => stream.addTrack(track));
   const recorder = new MediaRecorder(stream, { mimeType: format.type });
   const chunks = [];
+  const timeline = clipTimeline(range.start);
   let keep = false;
   let watch = null;
   let wanted = true;
@@ -141,7 +142,7 @@ function recordClip(range, format) {
       v.cancelVideoFrameCallback(watch);
     }
     v.removeEventListener('pause', paused);
-    v.removeEventListener('play', resumed);
+    v.removeEventListener('waiting', paused);
     v.removeEventListener('sourcechange', cancel);
     v.pause();
     if (recorder.state === 'inactive') {
@@ -151,9 +152,14 @@ function recordClip(range, format) {
     }
   };
   const cancel = () => finish(false);
-  // The user's own pause pauses the recording too.
-  const paused = () => recorder.state === 'recording' && recorder.pause();
-  const resumed = () => recorder.state === 'paused' && recorder.resume();
+  // The user's own pause pauses the recording too, and so does a video
+  // waiting for data; the next frame played goes on with it.
+  const paused = () => {
+    if (recorder.state === 'recording') {
+      recorder.pause();
+      timeline.pause();
+    }
+  };
   let last = range.start;
   const frameShown = (now, shown) => {
     watch = null;
@@ -165,8 +171,15 @@ function recordClip(range, format) {
     last = shown.mediaTime;
     if (recorder.state === 'inactive') {
       recorder.start();
+      timeline.start();
+    } else if (recorder.state === 'paused' && !v.paused) {
+      recorder.resume();
+      timeline.resume();
     }
     draw();
+    if (recorder.state === 'recording') {
+      timeline.frameDrawn(shown.mediaTime, v.playbackRate);
+    }
     showClipProgress({ name, done: (shown.mediaTime - range.start) / (range.end - range.start), cancel });
     watch = v.requestVideoFrameCallback(frameShown);
   };
@@ -181,7 +194,10 @@ function recordClip(range, format) {
       return;
     }
     const recorded = new Blob(chunks, { type: format.type });
-    const bytes = format.extension === 'webm' ? seekableWebm(new Uint8Array(await recorded.arrayBuffer())) : null;
+    const bytes = format.extension === 'webm'
+      ? seekableWebm(new Uint8Array(await recorded.arrayBuffer()),
+        { frameTime: timeline.frameTime, length: timeline.length(range.end) })
+      : null;
     download(bytes ? new Blob([bytes], { type: format.type }) : recorded, name);
     note('Clip saved as ' + name + '.');
   });
@@ -194,7 +210,7 @@ function recordClip(range, format) {
       return;
     }
     v.addEventListener('pause', paused);
-    v.addEventListener('play', resumed);
+    v.addEventListener('waiting', paused);
     watch = v.requestVideoFrameCallback(frameShown);
     start();
   }, { once: true });

@@ -78,6 +78,32 @@ test('a 2 s clip of a local file, with the drawing, plays, knows its length and 
   assert.ok(r > 180 && g < 90 && b < 90, `red in the middle: ${clip.middle}`);
 });
 
+test('a clip made while the page stalls still lasts its range and seeks', async (t) => {
+  const { page } = await openFile(t);
+  await pauseAt(page, 20);
+  // Half a second before the end the page stops for a while, as on a busy
+  // machine, and the frames drawn after it come late.
+  await page.evaluate(() => {
+    const video = document.querySelector('#v');
+    const watch = (now, frame) => {
+      if (frame.mediaTime < 29.5) {
+        video.requestVideoFrameCallback(watch);
+        return;
+      }
+      const until = performance.now() + 450;
+      while (performance.now() < until);
+    };
+    video.requestVideoFrameCallback(watch);
+  });
+  const file = await download(page, (p) => pressKey(p, 'e'));
+  assert.equal(file.name, 'replay-clip-0020-0030.webm');
+  const clip = await inspectClip(page, file.bytes, 'video/webm');
+  assert.ok(Math.abs(clip.duration - 10) <= 0.2, `duration ${clip.duration}`);
+  assert.ok(clip.seekable && clip.seekable[0] === 0 && Math.abs(clip.seekable[1] - clip.duration) < 0.05,
+    `seekable ${clip.seekable}`);
+  assert.ok(Math.abs(clip.at - 1) < 0.05, `seeked to ${clip.at}`);
+});
+
 test('the loop gives the clip its range', async (t) => {
   const { page } = await openFile(t);
   await pauseAt(page, 10);
