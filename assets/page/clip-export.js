@@ -2,8 +2,8 @@
 // recorded at the video's own size with the drawings burned in.
 // The first the browser records is taken; WebM in Chromium and Firefox.
 const CLIP_FORMATS = [
-  { type: 'video/webm;codecs=vp9,opus', extension: 'webm' },
-  { type: 'video/webm;codecs=vp8,opus', extension: 'webm' },
+  { type: 'video/webm;codecs=vp9', sound: 'opus', extension: 'webm' },
+  { type: 'video/webm;codecs=vp8', sound: 'opus', extension: 'webm' },
   { type: 'video/webm', extension: 'webm' },
   { type: 'video/mp4', extension: 'mp4' }
 ];
@@ -31,9 +31,18 @@ let clipExport = null;
 // a source node cannot be undone.
 let clipSound = null;
 
-function clipFormat() {
-  return typeof MediaRecorder === 'undefined' ? null
-    : CLIP_FORMATS.find(({ type }) => MediaRecorder.isTypeSupported(type)) ?? null;
+// The first format the browser records, with the type to ask for. The
+// sound's codec is named only when there is sound: Firefox never ends a
+// recording whose audio codec gets no track.
+function clipFormat(withSound) {
+  if (typeof MediaRecorder === 'undefined') {
+    return null;
+  }
+  const typed = CLIP_FORMATS.map((format) => ({
+    ...format,
+    mimeType: withSound && format.sound ? format.type + ',' + format.sound : format.type
+  }));
+  return typed.find(({ mimeType }) => MediaRecorder.isTypeSupported(mimeType)) ?? null;
 }
 
 function clipName(range, format) {
@@ -57,7 +66,7 @@ function clipRefusal(range, choice) {
   if (!readable(probe)) {
     return FRAME_FORBIDDEN;
   }
-  if (!clipFormat() || !('requestVideoFrameCallback' in v)) {
+  if (!clipFormat(false) || !('requestVideoFrameCallback' in v)) {
     return 'this browser cannot record video';
   }
   return null;
@@ -111,15 +120,17 @@ function exportClip() {
     note('No clip was made: ' + refusal + '.');
     return;
   }
-  recordClip({ start: range.start, end: range.end }, clipFormat());
+  recordClip({ start: range.start, end: range.end });
 }
 
-function recordClip(range, format) {
-  const name = clipName(range, format);
+function recordClip(range) {
   const frame = blankShot(v.videoWidth, v.videoHeight);
   const stream = frame.canvas.captureStream();
-  clipSoundTracks().forEach((track) => stream.addTrack(track));
-  const recorder = new MediaRecorder(stream, { mimeType: format.type });
+  const sound = clipSoundTracks();
+  sound.forEach((track) => stream.addTrack(track));
+  const format = clipFormat(sound.length > 0) ?? clipFormat(false);
+  const name = clipName(range, format);
+  const recorder = new MediaRecorder(stream, { mimeType: format.mimeType });
   const chunks = [];
   const timeline = clipTimeline(range.start);
   let keep = false;
@@ -193,12 +204,12 @@ function recordClip(range, format) {
       note('The clip was not made: its export was cancelled.');
       return;
     }
-    const recorded = new Blob(chunks, { type: format.type });
+    const recorded = new Blob(chunks, { type: format.mimeType });
     const bytes = format.extension === 'webm'
       ? seekableWebm(new Uint8Array(await recorded.arrayBuffer()),
         { frameTime: timeline.frameTime, length: timeline.length(range.end) })
       : null;
-    download(bytes ? new Blob([bytes], { type: format.type }) : recorded, name);
+    download(bytes ? new Blob([bytes], { type: format.mimeType }) : recorded, name);
     note('Clip saved as ' + name + '.');
   });
   clipExport = { cancel };

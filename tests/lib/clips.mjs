@@ -1,0 +1,45 @@
+// Clips as the page exports them: a drawing to find in them, and what a
+// video makes of the file. Both work in Chromium and in Firefox.
+import { pressKey, drawStroke } from './gestures.mjs';
+
+// A solid band of thick red zigzags across the middle of the picture.
+const BAND = { left: 0.35, right: 0.65, top: 0.4, bottom: 0.6 };
+export async function drawBand(page) {
+  await pressKey(page, 'x');
+  await pressKey(page, 'w');
+  const rows = 12;
+  const points = Array.from({ length: rows + 1 }, (_, row) => [row % 2 ? BAND.left : BAND.right,
+    BAND.top + row * (BAND.bottom - BAND.top) / rows]);
+  await drawStroke(page, points, { steps: 4 });
+}
+
+// Plays the file's bytes in a video of the page: its length, how far it can
+// be seeked, and the colour in the middle of the frame at 1 s.
+export function inspectClip(page, bytes, type) {
+  return page.evaluate(async ({ data, mime }) => {
+    const video = document.createElement('video');
+    video.muted = true;
+    video.src = URL.createObjectURL(new Blob([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], { type: mime }));
+    await new Promise((resolve, reject) => {
+      video.addEventListener('loadeddata', resolve, { once: true });
+      video.addEventListener('error', () => reject(new Error('the clip does not play')), { once: true });
+    });
+    const seeked = new Promise((resolve) => video.addEventListener('seeked', resolve, { once: true }));
+    video.currentTime = 1;
+    await seeked;
+    // The picture of the frame sought may come a moment after.
+    if (video.readyState < 2) await new Promise((resolve) => video.addEventListener('canplay', resolve, { once: true }));
+    const pen = new OffscreenCanvas(video.videoWidth, video.videoHeight).getContext('2d');
+    pen.drawImage(video, 0, 0);
+    const middle = Array.from(pen.getImageData(video.videoWidth / 2, video.videoHeight / 2, 1, 1).data);
+    const played = video.play().then(() => true, () => false);
+    return {
+      duration: video.duration,
+      seekable: video.seekable.length ? [video.seekable.start(0), video.seekable.end(0)] : null,
+      at: video.currentTime,
+      size: [video.videoWidth, video.videoHeight],
+      middle,
+      plays: await played,
+    };
+  }, { data: bytes.toString('base64'), mime: type });
+}
