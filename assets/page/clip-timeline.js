@@ -10,7 +10,8 @@ function clipTimeline(start) {
   let pausedAt = null;
   let pausedFor = 0;
   const recorded = () => (pausedAt ?? performance.now()) - startedAt - pausedFor;
-  // { recorded, clip, media, rate } per frame drawn, in order.
+  // { recorded, clip, media, rate } per frame drawn, in order; media is the
+  // furthest the video has reached.
   const points = [];
   return {
     start() {
@@ -27,10 +28,11 @@ function clipTimeline(start) {
     },
     frameDrawn(media, rate) {
       const before = points.at(-1);
-      // A frame a little before the one drawn last is the browser's rounding,
-      // not time going back.
+      // A busy browser may tell of a frame a little before one it told of
+      // already: the clip goes on from the furthest.
       const clip = before ? before.clip + Math.max(0, media - before.media) * 1000 / before.rate : 0;
-      points.push({ recorded: recorded(), clip, media: before ? media : Math.min(media, start), rate });
+      const furthest = before ? Math.max(media, before.media) : Math.min(media, start);
+      points.push({ recorded: recorded(), clip, media: furthest, rate });
     },
     // The clip's length once it has reached `end` in the video.
     length(end) {
