@@ -7,7 +7,7 @@ import { fixtures } from '../lib/browser.mjs';
 import { launchFirefox, openPlayerInFirefox } from '../lib/firefox.mjs';
 import { playerSuite } from '../page/suite.mjs';
 import { videoReady, pauseAt, pressKey, noteText } from '../lib/gestures.mjs';
-import { drawBand, inspectClip } from '../lib/clips.mjs';
+import { drawBand, inspectClip, assertBandClip } from '../lib/clips.mjs';
 
 const suite = playerSuite({ launch: launchFirefox, open: openPlayerInFirefox });
 
@@ -46,13 +46,6 @@ test('a 2 s clip of a local file, with the drawing, plays, knows its length and 
   assert.match(file.type, /^video\/webm/);
   assert.equal(await noteText(page), 'Clip saved as replay-clip-0038-0040.webm.');
   const clip = await inspectClip(page, file.bytes, 'video/webm');
-  assert.ok(clip.plays, 'the clip plays');
-  assert.ok(Math.abs(clip.duration - 2) <= 0.2, `duration ${clip.duration}`);
-  assert.ok(clip.seekable && clip.seekable[0] === 0 && Math.abs(clip.seekable[1] - clip.duration) < 0.05,
-    `seekable ${clip.seekable}`);
-  assert.ok(Math.abs(clip.at - 1) < 0.05, `seeked to ${clip.at}`);
-  assert.deepEqual(clip.size, [160, 90]);
-  const [r, g, b] = clip.middle;
-  assert.ok(r > 180 && g < 90 && b < 90, `red in the middle: ${clip.middle}`);
+  assertBandClip(clip, 2);
   assert.deepEqual(problems, []);
 });

@@ -1,5 +1,6 @@
 // Clips as the page exports them: a drawing to find in them, and what a
 // video makes of the file. Both work in Chromium and in Firefox.
+import assert from 'node:assert/strict';
 import { pressKey, drawStroke } from './gestures.mjs';
 
 // A solid band of thick red zigzags across the middle of the picture.
@@ -42,4 +43,17 @@ export function inspectClip(page, bytes, type) {
       plays: await played,
     };
   }, { data: bytes.toString('base64'), mime: type });
+}
+
+// A clip of the fixture with the band drawn: it plays, lasts its range within
+// 0.2 s, seeks from its start to its end, and shows the band at 1 s.
+export function assertBandClip(clip, seconds) {
+  assert.ok(clip.plays, 'the clip plays');
+  assert.ok(Math.abs(clip.duration - seconds) <= 0.2, `duration ${clip.duration}`);
+  assert.ok(clip.seekable && clip.seekable[0] === 0 && Math.abs(clip.seekable[1] - clip.duration) < 0.05,
+    `seekable ${clip.seekable}`);
+  assert.ok(Math.abs(clip.at - 1) < 0.05, `seeked to ${clip.at}`);
+  assert.deepEqual(clip.size, [160, 90]);
+  const [r, g, b] = clip.middle;
+  assert.ok(r > 180 && g < 90 && b < 90, `red in the middle: ${clip.middle}`);
 }

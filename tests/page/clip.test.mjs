@@ -6,7 +6,7 @@ import path from 'node:path';
 import { fixtures } from '../lib/browser.mjs';
 import { playerSuite } from './suite.mjs';
 import { videoReady, pauseAt, pressKey, download, noteText, openLocalFile } from '../lib/gestures.mjs';
-import { drawBand, inspectClip } from '../lib/clips.mjs';
+import { drawBand, inspectClip, assertBandClip } from '../lib/clips.mjs';
 
 const suite = playerSuite();
 const CLIP = path.join(fixtures, 'clip.webm');
@@ -27,14 +27,7 @@ test('a 2 s clip of a local file, with the drawing, plays, knows its length and 
   assert.equal(file.name, 'replay-clip-0038-0040.webm');
   assert.equal(await noteText(page), 'Clip saved as replay-clip-0038-0040.webm.');
   const clip = await inspectClip(page, file.bytes, 'video/webm');
-  assert.ok(clip.plays, 'the clip plays');
-  assert.ok(Math.abs(clip.duration - 2) <= 0.2, `duration ${clip.duration}`);
-  assert.ok(clip.seekable && clip.seekable[0] === 0 && Math.abs(clip.seekable[1] - clip.duration) < 0.05,
-    `seekable ${clip.seekable}`);
-  assert.ok(Math.abs(clip.at - 1) < 0.05, `seeked to ${clip.at}`);
-  assert.deepEqual(clip.size, [160, 90]);
-  const [r, g, b] = clip.middle;
-  assert.ok(r > 180 && g < 90 && b < 90, `red in the middle: ${clip.middle}`);
+  assertBandClip(clip, 2);
 });
 
 test('a clip made while the page stalls still lasts its range and seeks', async (t) => {
