@@ -6,7 +6,7 @@ import path from 'node:path';
 import { fixtures } from '../lib/browser.mjs';
 import { launchFirefox, openPlayerInFirefox } from '../lib/firefox.mjs';
 import { playerSuite } from '../page/suite.mjs';
-import { videoReady, pauseAt, pressKey, noteText } from '../lib/gestures.mjs';
+import { openLocalFile, pauseAt, pressKey, noteText } from '../lib/gestures.mjs';
 import { drawBand, inspectClip, assertBandClip } from '../lib/clips.mjs';
 
 const suite = playerSuite({ launch: launchFirefox, open: openPlayerInFirefox });
@@ -36,9 +36,7 @@ async function nextDownload(page, act) {
 
 test('a 2 s clip of a local file, with the drawing, plays, knows its length and seeks', async (t) => {
   const { page, problems } = await suite.open(t);
-  await (await page.$('#file')).uploadFile(path.join(fixtures, 'clip.webm'));
-  await page.waitForFunction(() => document.querySelector('#v').src.startsWith('blob:'));
-  await videoReady(page);
+  await openLocalFile(page, path.join(fixtures, 'clip.webm'));
   await pauseAt(page, 38);
   await drawBand(page);
   const file = await nextDownload(page, (p) => pressKey(p, 'e'));

@@ -157,7 +157,9 @@ export function surfaceDigest(page) {
 
 // Picks the local video file at filePath and waits until its picture shows.
 export async function openLocalFile(page, filePath) {
-  await page.setInputFiles('#file', filePath);
+  // Playwright's file input takes setInputFiles, Puppeteer's uploadFile.
+  const input = await page.$('#file');
+  await (input.setInputFiles ? input.setInputFiles(filePath) : input.uploadFile(filePath));
   await page.waitForFunction(() => document.querySelector('#v').src.startsWith('blob:'));
   await videoReady(page);
 }
