@@ -1,0 +1,62 @@
+// The analysis drawer docked to the bottom of the window: a slim timeline
+// strip always shown, which opens onto the tag bar, the event list and the files.
+import { stage, v } from '../core/stage.js';
+import { keepInFullscreen } from '../core/fullscreen-dock.js';
+
+const drawer = document.createElement('div');
+drawer.id = 'drawer';
+drawer.setAttribute('role', 'region');
+drawer.setAttribute('aria-label', 'Tags and timeline');
+drawer.innerHTML = '<div id="strip">'
+  + '<button id="drawer-toggle" type="button" aria-expanded="false" aria-controls="drawer-body">▴ Tags</button>'
+  + '<div id="timeline" role="slider" tabindex="-1" aria-label="Timeline" aria-valuemin="0" aria-valuemax="0" aria-valuenow="0"></div>'
+  + '<span id="strip-status" aria-live="polite"></span></div>'
+  + '<div id="drawer-body" hidden><div id="tagbar" role="toolbar" aria-label="Tag codes"></div>'
+  + '<div id="drawer-main"><div id="events"></div><div id="drawer-side"></div></div></div>';
+document.body.appendChild(drawer);
+keepInFullscreen(drawer);
+// A click leaves the focus where it was, so Space after tagging with the
+// pointer still plays and pauses rather than pressing the button again.
+drawer.addEventListener('mousedown', (event) => {
+  if (event.target.closest('button')) {
+    event.preventDefault();
+  }
+});
+const drawerToggle = document.getElementById('drawer-toggle');
+const drawerBody = document.getElementById('drawer-body');
+const stripStatus = document.getElementById('strip-status');
+
+function openDrawer(open) {
+  drawerBody.hidden = !open;
+  drawerToggle.setAttribute('aria-expanded', String(open));
+  drawerToggle.textContent = open ? '▾ Tags' : '▴ Tags';
+}
+drawerToggle.addEventListener('click', () => openDrawer(drawerBody.hidden));
+
+// Shown in the strip until something else is to be said there.
+export function stripSay(text) {
+  if (stripStatus.textContent !== text) {
+    stripStatus.textContent = text;
+  }
+}
+
+// The layer can follow only a video the page plays itself.
+export function analysable() {
+  return stage.contains(v);
+}
+export const EMBED_UNFOLLOWED = 'An embedded video-service player cannot be read or seeked from the page: tags, timeline and loop are off.';
+const NOT_LOADED = 'The clip is not loaded yet.';
+
+// Why no work can be kept now.
+export function noWorkReason() {
+  return analysable() ? NOT_LOADED : EMBED_UNFOLLOWED;
+}
+
+function followAnalysable() {
+  const on = analysable();
+  drawer.classList.toggle('unfollowed', !on);
+  if (!on) {
+    openDrawer(false);
+  }
+}
+v.addEventListener('sourcechange', followAnalysable);

@@ -1,0 +1,154 @@
+// Taking the work to other tools and back: tag lists as CSV, the whole
+// project as JSON, an XML edit list; imports merge or replace, all or nothing.
+import { DEMO_CLIP, note, playingSource } from '../core/stage.js';
+import { addressName } from '../player/player.js';
+import { download } from '../core/download.js';
+import { noWorkReason } from './drawer.js';
+import { checkWork, projectWork, replaceWork, workProject, workSource } from './work.js';
+import { CODE_LAG, CODE_LEAD, DEFAULT_CODES, codes, copyCodes } from './codes.js';
+import { copyEvents, events, mergeEvents } from './events.js';
+import { csvEvents, eventsCsv, seconds3 } from './csv.js';
+
+const XML_FORBIDDEN = /[^\t\n\r\u0020-\uD7FF\uE000-\uFFFD\u{10000}-\u{10FFFF}]/gu;
+
+// The clip's or file's base name without its extension, safe in a file name.
+export function sourceFileName() {
+  const source = playingSource();
+  const base = source.kind === 'demo' ? addressName(DEMO_CLIP) : source.kind === 'address' ? addressName(source.address ?? source.name) : source.name;
+  const safe = base.replace(/\.[^.]*$/, '').replace(/[^\p{L}\p{N}_-]+/gu, '-').replace(/^-+|-+$/g, '').slice(0, 80);
+  return safe || 'clip';
+}
+
+function xmlText(text) {
+  return text.replace(XML_FORBIDDEN, '').replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
+    .replace(/"/g, '&quot;').replace(/'/g, '&apos;');
+}
+
+// Colour channels as the edit-list tools count them, 0 to 65535.
+function xmlChannels(colour) {
+  return [1, 3, 5].map((at) => parseInt(colour.slice(at, at + 2), 16) * 257);
+}
+
+function eventsXml() {
+  const instances = events.map((e, i) => '    <instance>\n'
+    + '      <ID>' + (i + 1) + '</ID>\n'
+    + '      <start>' + seconds3(e.start) + '</start>\n'
+    + '      <end>' + seconds3(e.end) + '</end>\n'
+    + '      <code>' + xmlText(e.code) + '</code>\n'
+    + '      <label>\n        <text>' + xmlText(e.note) + '</text>\n      </label>\n'
+    + '    </instance>\n').join('');
+  const rows = codes.map((code) => {
+    const [r, g, b] = xmlChannels(code.colour);
+    return '    <row>\n      <code>' + xmlText(code.name) + '</code>\n'
+      + '      <R>' + r + '</R>\n      <G>' + g + '</G>\n      <B>' + b + '</B>\n    </row>\n';
+  }).join('');
+  return '<?xml version="1.0" encoding="UTF-8"?>\n<file>\n  <ALL_INSTANCES>\n' + instances
+    + '  </ALL_INSTANCES>\n  <ROWS>\n' + rows + '  </ROWS>\n</file>\n';
+}
+
+const EXPORTS = [
+  { label: 'CSV', name: () => 'tags-' + sourceFileName() + '.csv', type: 'text/csv;charset=utf-8', body: eventsCsv },
+  { label: 'Project', name: () => 'project-' + sourceFileName() + '.json', type: 'application/json', body: () => JSON.stringify(workProject(), null, 2) + '\n' },
+  { label: 'XML', name: () => 'tags-' + sourceFileName() + '.xml', type: 'application/xml', body: eventsXml }
+];
+
+function exportWork(format) {
+  if (!workSource) {
+    note(noWorkReason());
+    return;
+  }
+  const name = format.name();
+  download(new Blob([format.body()], { type: format.type }), name);
+  note('Saved ' + name + '.');
+}
+
+// Codes for event codes not known yet, so that every imported event has its code.
+function codesFor(list, known) {
+  const names = new Set(known.map((code) => code.name));
+  const added = [];
+  for (const { code } of list) {
+    if (!names.has(code)) {
+      names.add(code);
+      const colour = DEFAULT_CODES[(known.length + added.length) % DEFAULT_CODES.length].colour;
+      added.push({ name: code, colour, lead: CODE_LEAD, lag: CODE_LAG });
+    }
+  }
+  return [...copyCodes(known), ...added];
+}
+
+// Each import reads its file into the part values it would load, or throws.
+function csvWork(text, mode) {
+  const incoming = csvEvents(text);
+  const next = { events: mode === 'replace' ? copyEvents(incoming) : mergeEvents(events, incoming) };
+  next.codes = codesFor(next.events, codes);
+  const fault = checkWork(next);
+  if (fault) {
+    throw new Error(fault);
+  }
+  return next;
+}
+
+function jsonWork(text, mode) {
+  let project;
+  try {
+    project = JSON.parse(text);
+  } catch (error) {
+    throw new Error('the file is not complete JSON (' + error.message + ')');
+  }
+  return projectWork(project, mode);
+}
+
+const IMPORTS = [
+  { extension: '.json', read: jsonWork },
+  { extension: '.csv', read: csvWork }
+];
+const IMPORT_QUESTION = 'Replace all the work on this clip with the file\'s? Undo takes it back.';
+
+// The file is read and checked whole before anything is asked or touched.
+async function importWork(file, mode) {
+  const format = IMPORTS.find(({ extension }) => file.name.toLowerCase().endsWith(extension));
+  let values;
+  try {
+    if (!workSource) {
+      throw new Error(noWorkReason());
+    }
+    if (!format) {
+      throw new Error('only ' + IMPORTS.map(({ extension }) => extension).join(' and ') + ' files can be imported');
+    }
+    values = format.read(await file.text(), mode);
+  } catch (error) {
+    note('Nothing imported from ' + file.name + ': ' + error.message.replace(/\.$/, '') + '.');
+    return;
+  }
+  if (mode === 'replace' && !confirm(IMPORT_QUESTION)) {
+    note('Nothing imported.');
+    return;
+  }
+  const before = events.length;
+  replaceWork(values);
+  const count = (n) => n + (n === 1 ? ' event' : ' events');
+  note('Imported ' + file.name + ': ' + (mode === 'replace' ? count(events.length) + '.' : count(events.length - before) + ' added.'));
+}
+
+const drawerSide = document.getElementById('drawer-side');
+drawerSide.innerHTML = '<div class="files">Save <span id="exports"></span></div>'
+  + '<div class="files"><label>Import <select id="import-mode"><option value="merge">merge</option>'
+  + '<option value="replace">replace</option></select></label> <button type="button" id="import-pick">Choose file…</button>'
+  + '<input type="file" id="import-file" accept=".json,.csv" hidden></div>';
+for (const format of EXPORTS) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.textContent = format.label;
+  button.dataset.format = format.label.toLowerCase();
+  button.addEventListener('click', () => exportWork(format));
+  document.getElementById('exports').append(button, ' ');
+}
+const importFile = document.getElementById('import-file');
+document.getElementById('import-pick').addEventListener('click', () => importFile.click());
+importFile.addEventListener('change', () => {
+  const file = importFile.files[0];
+  importFile.value = '';
+  if (file) {
+    importWork(file, document.getElementById('import-mode').value);
+  }
+});

@@ -1,0 +1,152 @@
+// The tag bar: a button for each code, and the editor that renames,
+// recolours, retimes, adds and removes codes, each change one undoable step.
+import { note } from '../core/stage.js';
+import { replaceWork } from './work.js';
+import { CODE_LAG, CODE_LEAD, DEFAULT_CODES, MAX_CODES, MAX_CODE_REACH, MAX_NAME_LENGTH, UNCODED_COLOUR, checkCodes, codeNamed, codes, copyCodes } from './codes.js';
+import { copyEvents, events, eventsRenamed, tagEvent } from './events.js';
+
+const tagBar = document.getElementById('tagbar');
+let editingCodes = false;
+// The code editor, and the codes its fields show: kept while they are the
+// codes in force, so that a field's own change leaves the focus where it went.
+let codeEditors = null;
+let editorsShow = null;
+
+function tagButton(code, i) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = 'tag';
+  button.style.setProperty('--code', code.colour);
+  button.innerHTML = '<kbd></kbd> <span></span>';
+  button.firstChild.textContent = String(i + 1);
+  button.lastChild.textContent = code.name;
+  button.title = 'Tag ' + code.name + ' (' + code.lead + ' s before, ' + code.lag + ' s after)';
+  button.addEventListener('click', () => tagEvent(i));
+  return button;
+}
+
+// One row of the code editor; each field changes the code as one step.
+function codeEditor(code, i) {
+  const row = document.createElement('div');
+  row.className = 'code-edit';
+  const field = (label, type, value, set, extra = {}) => {
+    const wrap = document.createElement('label');
+    wrap.textContent = label + ' ';
+    const input = document.createElement('input');
+    input.type = type;
+    input.value = value;
+    Object.assign(input, extra);
+    input.addEventListener('change', () => set(input));
+    wrap.appendChild(input);
+    row.appendChild(wrap);
+    return input;
+  };
+  const number = (input) => Number(input.value);
+  field('Name', 'text', code.name, (input) => renameCode(i, input.value.trim()), { maxLength: MAX_NAME_LENGTH, size: 10 });
+  field('Colour', 'color', code.colour, (input) => editCode(i, { colour: input.value }));
+  field('Lead', 'number', code.lead, (input) => editCode(i, { lead: number(input) }), { min: 0, max: MAX_CODE_REACH, step: 0.5 });
+  field('Lag', 'number', code.lag, (input) => editCode(i, { lag: number(input) }), { min: 0, max: MAX_CODE_REACH, step: 0.5 });
+  const remove = document.createElement('button');
+  remove.type = 'button';
+  remove.textContent = 'Remove';
+  remove.setAttribute('aria-label', 'Remove code ' + (i + 1));
+  remove.addEventListener('click', () => changeCodes(codes.filter((_, j) => j !== i)));
+  row.appendChild(remove);
+  return row;
+}
+
+function makeCodeEditors() {
+  const editors = document.createElement('div');
+  editors.className = 'code-editors';
+  editors.append(...codes.map(codeEditor));
+  if (codes.length < MAX_CODES) {
+    const add = document.createElement('button');
+    add.type = 'button';
+    add.textContent = 'Add code';
+    add.addEventListener('click', addCode);
+    editors.appendChild(add);
+  }
+  return editors;
+}
+
+function renderTagBar() {
+  const items = codes.map(tagButton);
+  const edit = document.createElement('button');
+  edit.type = 'button';
+  edit.className = 'tag-edit';
+  edit.textContent = editingCodes ? 'Done' : 'Edit codes';
+  edit.setAttribute('aria-expanded', String(editingCodes));
+  edit.addEventListener('click', () => {
+    editingCodes = !editingCodes;
+    renderTagBar();
+  });
+  items.push(edit);
+  const kept = editingCodes && codeEditors && editorsShow === JSON.stringify(codes) ? codeEditors : null;
+  // The kept editor stays in place: taken out, it would lose the focus.
+  for (const child of [...tagBar.children]) {
+    if (child !== kept) {
+      child.remove();
+    }
+  }
+  tagBar.prepend(...items);
+  codeEditors = kept;
+  if (editingCodes && !kept) {
+    codeEditors = makeCodeEditors();
+    editorsShow = JSON.stringify(codes);
+    tagBar.appendChild(codeEditors);
+  }
+}
+
+// Changes the codes (and, for a rename, the events) as one step that undo takes back.
+function changeCodes(next, nextEvents = null) {
+  // A field may report the same value twice; that is no change to undo.
+  if (JSON.stringify(next) === JSON.stringify(codes) && !nextEvents) {
+    return;
+  }
+  const before = { codes: copyCodes(codes) };
+  const after = { codes: copyCodes(next) };
+  if (nextEvents) {
+    before.events = copyEvents(events);
+    after.events = copyEvents(nextEvents);
+  }
+  if (checkCodes(after.codes)) {
+    note('The codes were not changed: ' + checkCodes(after.codes) + '.');
+    renderTagBar();
+    return;
+  }
+  replaceWork(after);
+}
+
+// A change made in the editor's own field: the editor shows it already.
+function editCode(i, change) {
+  const next = copyCodes(codes);
+  Object.assign(next[i], change);
+  editorsShow = JSON.stringify(next);
+  changeCodes(next);
+}
+
+// A renamed code takes its events with it.
+function renameCode(i, name) {
+  const old = codes[i].name;
+  if (name === old) {
+    return;
+  }
+  const next = copyCodes(codes);
+  next[i].name = name;
+  editorsShow = JSON.stringify(next);
+  changeCodes(next, eventsRenamed(old, name));
+}
+
+function addCode() {
+  let n = codes.length + 1;
+  while (codeNamed('Code ' + n)) {
+    n += 1;
+  }
+  const colour = DEFAULT_CODES.map((code) => code.colour).find((c) => !codes.some((code) => code.colour === c)) ?? UNCODED_COLOUR;
+  changeCodes([...codes, { name: 'Code ' + n, colour, lead: CODE_LEAD, lag: CODE_LAG }]);
+}
+
+for (const type of ['workload', 'workchange']) {
+  document.addEventListener(type, renderTagBar);
+}
+renderTagBar();

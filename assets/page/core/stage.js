@@ -1,0 +1,41 @@
+// Shared state of the page: the video, the stage, the note line, the page's
+// query and the current source, announced to the others as `sourcechange`.
+export const DEMO_CLIP = 'https://interactive-examples.mdn.mozilla.net/media/cc0-videos/flower.mp4';
+const DEMO_NAME = 'MDN Flower CC0';
+const SOURCE_FAILED = 'This source could not be loaded or played.';
+
+export const query = new URLSearchParams(location.search);
+export const v = /** @type {HTMLVideoElement} */ (document.getElementById('v'));
+export const stage = document.getElementById('stage');
+const noteText = document.getElementById('note');
+
+export function note(text) {
+  noteText.textContent = text;
+}
+
+// What plays now: kind is 'demo', 'address', 'file' or 'embed'; name is what
+// the user knows it by; key tells one source from another.
+let currentSource = { kind: 'demo', name: DEMO_NAME, key: 'demo' };
+
+export function playingSource() {
+  return currentSource;
+}
+
+// Called by whoever has just put a new source in place; the detail is the source.
+export function announceSource(source) {
+  currentSource = source;
+  v.dispatchEvent(new CustomEvent('sourcechange', { detail: source }));
+}
+
+// A start overtaken by a newer source (AbortError) is no failure; anything
+// else the user should hear about.
+export function start() {
+  v.play().catch((error) => {
+    if (error.name === 'AbortError') {
+      return;
+    }
+    note(error.name === 'NotAllowedError' ? 'The browser refused to start playback.' : SOURCE_FAILED);
+  });
+}
+
+v.addEventListener('error', () => note(SOURCE_FAILED));

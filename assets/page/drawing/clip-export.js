@@ -1,0 +1,241 @@
+// Annotated clips: a range of the video played at the speed in force and
+// recorded at the video's own size with the drawings burned in.
+// The first the browser records is taken; WebM in Chromium and Firefox.
+import { note, stage, start, v } from '../core/stage.js';
+import { clockTime } from '../core/time.js';
+import { drawShown, drawingsPauseBlocked } from './telestrator.js';
+import { download } from '../core/download.js';
+import { EMBED_UNREADABLE, FRAME_FORBIDDEN, NO_PICTURE, blankShot, readable, surfaceToVideo } from './snapshot.js';
+import { loopRange } from '../analysis/loop.js';
+import { currentEvent } from '../analysis/playlist.js';
+import { sourceFileName } from '../analysis/exchange.js';
+import { seekableWebm } from './webm-duration.js';
+import { clipTimeline } from './clip-timeline.js';
+
+const CLIP_FORMATS = [
+  { type: 'video/webm;codecs=vp9', sound: 'opus', extension: 'webm' },
+  { type: 'video/webm;codecs=vp8', sound: 'opus', extension: 'webm' },
+  { type: 'video/webm', extension: 'webm' },
+  { type: 'video/mp4', extension: 'mp4' }
+];
+const NEXT_CLIP_SECONDS = 10;
+// A frame this close to the range's end is past it, rounded.
+const CLIP_END_ROUNDING = 0.001;
+// Playback this far back is the clip's own loop starting it again; a
+// browser may give the frame before a seek's target as the first one.
+const CLIP_WRAP_SECONDS = 0.5;
+export const CLIP_RANGES = [
+  { name: 'event', shown: 'the event', range: () => currentEvent(), missing: 'there is no event here' },
+  { name: 'loop', shown: 'the loop', range: () => loopRange(), missing: 'there is no loop' },
+  {
+    name: 'next',
+    shown: 'the next 10 s',
+    range: () => ({ start: v.currentTime, end: Math.min(v.currentTime + NEXT_CLIP_SECONDS, v.duration) }),
+    missing: 'the video is at its end'
+  }
+];
+export const clipChoice = { range: 'next' };
+
+// The export under way: { cancel() }, or null.
+export let clipExport = null;
+// Where the video's sound goes through Web Audio, kept for every later clip:
+// a source node cannot be undone.
+let clipSound = null;
+
+// The first format the browser records, with the type to ask for. The
+// sound's codec is named only when there is sound: Firefox never ends a
+// recording whose audio codec gets no track.
+function clipFormat(withSound) {
+  if (typeof MediaRecorder === 'undefined') {
+    return null;
+  }
+  const typed = CLIP_FORMATS.map((format) => ({
+    ...format,
+    mimeType: withSound && format.sound ? format.type + ',' + format.sound : format.type
+  }));
+  return typed.find(({ mimeType }) => MediaRecorder.isTypeSupported(mimeType)) ?? null;
+}
+
+function clipName(range, format) {
+  const stamp = (seconds) => clockTime(seconds).replace(':', '');
+  return 'replay-' + sourceFileName() + '-' + stamp(range.start) + '-' + stamp(range.end) + '.' + format.extension;
+}
+
+// Why no clip can be made of the range now, or null.
+function clipRefusal(range, choice) {
+  if (!stage.contains(v)) {
+    return EMBED_UNREADABLE;
+  }
+  if (v.readyState < v.HAVE_CURRENT_DATA || !v.videoWidth) {
+    return NO_PICTURE;
+  }
+  if (!range || !(range.end > range.start)) {
+    return choice.missing;
+  }
+  const probe = blankShot(1, 1);
+  probe.drawImage(v, 0, 0, 1, 1);
+  if (!readable(probe)) {
+    return FRAME_FORBIDDEN;
+  }
+  if (!clipFormat(false) || !('requestVideoFrameCallback' in v)) {
+    return 'this browser cannot record video';
+  }
+  return null;
+}
+
+// The video's sound as tracks to record, none if it is muted. The video's own
+// capture leaves its sound as it is; Web Audio, where that is missing, keeps
+// the video's sound in the page's hands from then on.
+function clipSoundTracks() {
+  if (v.muted) {
+    return [];
+  }
+  if (v.captureStream) {
+    return v.captureStream().getAudioTracks();
+  }
+  if (typeof AudioContext === 'undefined') {
+    return [];
+  }
+  if (!clipSound) {
+    const context = new AudioContext();
+    const source = context.createMediaElementSource(v);
+    // The user goes on hearing the video as before.
+    source.connect(context.destination);
+    clipSound = { context, source, recording: null };
+  }
+  clipSound.context.resume();
+  clipSound.recording = clipSound.context.createMediaStreamDestination();
+  clipSound.source.connect(clipSound.recording);
+  return clipSound.recording.stream.getAudioTracks();
+}
+
+function stopClipSound() {
+  if (clipSound?.recording) {
+    clipSound.source.disconnect(clipSound.recording);
+    clipSound.recording = null;
+  }
+}
+
+function showClipProgress(part) {
+  document.dispatchEvent(new CustomEvent('clipprogress', { detail: part }));
+}
+
+export function exportClip() {
+  if (clipExport) {
+    return;
+  }
+  const choice = CLIP_RANGES.find(({ name }) => name === clipChoice.range);
+  const range = stage.contains(v) && v.videoWidth ? choice.range() : null;
+  const refusal = clipRefusal(range, choice);
+  if (refusal) {
+    note('No clip was made: ' + refusal + '.');
+    return;
+  }
+  recordClip({ start: range.start, end: range.end });
+}
+
+function recordClip(range) {
+  const frame = blankShot(v.videoWidth, v.videoHeight);
+  const stream = frame.canvas.captureStream();
+  const sound = clipSoundTracks();
+  sound.forEach((track) => stream.addTrack(track));
+  const format = clipFormat(sound.length > 0) ?? clipFormat(false);
+  const name = clipName(range, format);
+  const recorder = new MediaRecorder(stream, { mimeType: format.mimeType });
+  const chunks = [];
+  const timeline = clipTimeline(range.start);
+  let keep = false;
+  let watch = null;
+  let wanted = true;
+  recorder.addEventListener('dataavailable', (event) => chunks.push(event.data));
+  const draw = () => {
+    frame.setTransform(1, 0, 0, 1, 0, 0);
+    frame.drawImage(v, 0, 0);
+    frame.setTransform(surfaceToVideo());
+    drawShown(frame);
+  };
+  const finish = (done) => {
+    if (!wanted) {
+      return;
+    }
+    wanted = false;
+    keep = done;
+    if (watch !== null) {
+      v.cancelVideoFrameCallback(watch);
+    }
+    v.removeEventListener('pause', paused);
+    v.removeEventListener('waiting', paused);
+    v.removeEventListener('sourcechange', cancel);
+    v.pause();
+    if (recorder.state === 'inactive') {
+      recorder.dispatchEvent(new Event('stop'));
+    } else {
+      recorder.stop();
+    }
+  };
+  const cancel = () => finish(false);
+  // The user's own pause pauses the recording too, and so does a video
+  // waiting for data; the next frame played goes on with it.
+  const paused = () => {
+    if (recorder.state === 'recording') {
+      recorder.pause();
+      timeline.pause();
+    }
+  };
+  let last = range.start;
+  const frameShown = (now, shown) => {
+    watch = null;
+    // The clip's own loop starting it again ends the range as well.
+    if (shown.mediaTime >= range.end - CLIP_END_ROUNDING || shown.mediaTime < last - CLIP_WRAP_SECONDS) {
+      finish(true);
+      return;
+    }
+    last = shown.mediaTime;
+    if (recorder.state === 'inactive') {
+      recorder.start();
+      timeline.start();
+    } else if (recorder.state === 'paused' && !v.paused) {
+      recorder.resume();
+      timeline.resume();
+    }
+    draw();
+    if (recorder.state === 'recording') {
+      timeline.frameDrawn(shown.mediaTime, v.playbackRate);
+    }
+    showClipProgress({ name, done: (shown.mediaTime - range.start) / (range.end - range.start), cancel });
+    watch = v.requestVideoFrameCallback(frameShown);
+  };
+  recorder.addEventListener('stop', async () => {
+    stream.getTracks().forEach((track) => track.stop());
+    stopClipSound();
+    drawingsPauseBlocked = false;
+    clipExport = null;
+    showClipProgress(null);
+    if (!keep) {
+      note('The clip was not made: its export was cancelled.');
+      return;
+    }
+    const recorded = new Blob(chunks, { type: format.mimeType });
+    const bytes = format.extension === 'webm'
+      ? seekableWebm(new Uint8Array(await recorded.arrayBuffer()),
+        { frameTime: timeline.frameTime, length: timeline.length(range.end) })
+      : null;
+    download(bytes ? new Blob([bytes], { type: format.mimeType }) : recorded, name);
+    note('Clip saved as ' + name + '.');
+  });
+  clipExport = { cancel };
+  drawingsPauseBlocked = true;
+  showClipProgress({ name, done: 0, cancel });
+  v.pause();
+  v.addEventListener('seeked', () => {
+    if (!wanted) {
+      return;
+    }
+    v.addEventListener('pause', paused);
+    v.addEventListener('waiting', paused);
+    watch = v.requestVideoFrameCallback(frameShown);
+    start();
+  }, { once: true });
+  v.addEventListener('sourcechange', cancel);
+  v.currentTime = range.start;
+}

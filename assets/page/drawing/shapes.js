@@ -1,0 +1,152 @@
+// The telestrator's tools, colours and widths, and how each kind of drawing
+// is drawn from its vector data in the drawing surface's coordinates.
+export const SURFACE_WIDTH = 640;
+export const SURFACE_HEIGHT = 360;
+
+export const COLOURS = [
+  { name: 'yellow', value: '#ff0' },
+  { name: 'red', value: '#f00' },
+  { name: 'white', value: '#fff' },
+  { name: 'cyan', value: '#0ff' },
+  { name: 'black', value: '#000' }
+];
+// Thin is the pen's width as it always was.
+export const WIDTHS = [{ name: 'thin', value: 4 }, { name: 'thick', value: 8 }];
+// A label's letters for each width, and the share of light the spotlight leaves.
+const TEXT_SIZES = { 4: 20, 8: 32 };
+const SPOTLIGHT_SHADE = 'rgba(0,0,0,0.6)';
+// Far enough past the surface to shade a snapshot's whole picture too.
+const BEYOND = 10000;
+const ARROW_HEAD = 4;
+
+// The drawing's colour and width, set afresh for every drawing.
+function takePen(context, drawing) {
+  context.strokeStyle = drawing.colour;
+  context.fillStyle = drawing.colour;
+  context.lineWidth = drawing.width;
+}
+
+export function beginStrokeAt(context, drawing, [x, y]) {
+  takePen(context, drawing);
+  context.lineCap = 'butt';
+  context.lineJoin = 'miter';
+  context.beginPath();
+  context.moveTo(x, y);
+}
+
+// Strokes the whole path so far, as every movement of the pen does.
+export function extendStrokeTo(context, [x, y]) {
+  context.lineTo(x, y);
+  context.stroke();
+}
+
+function drawPen(context, drawing) {
+  beginStrokeAt(context, drawing, drawing.points[0]);
+  drawing.points.slice(1).forEach((point) => extendStrokeTo(context, point));
+}
+
+function drawLine(context, drawing) {
+  const [[x0, y0], [x1, y1]] = drawing.points;
+  takePen(context, drawing);
+  context.lineCap = 'round';
+  context.beginPath();
+  context.moveTo(x0, y0);
+  context.lineTo(x1, y1);
+  context.stroke();
+}
+
+function drawArrow(context, drawing) {
+  const [[x0, y0], [x1, y1]] = drawing.points;
+  const angle = Math.atan2(y1 - y0, x1 - x0);
+  const head = drawing.width * ARROW_HEAD;
+  // The shaft stops inside the head, so its square end cannot show past the tip.
+  const shaft = Math.max(0, Math.hypot(x1 - x0, y1 - y0) - head / 2);
+  drawLine(context, { ...drawing, points: [[x0, y0], [x0 + shaft * Math.cos(angle), y0 + shaft * Math.sin(angle)]] });
+  context.beginPath();
+  context.moveTo(x1, y1);
+  context.lineTo(x1 - head * Math.cos(angle - Math.PI / 6), y1 - head * Math.sin(angle - Math.PI / 6));
+  context.lineTo(x1 - head * Math.cos(angle + Math.PI / 6), y1 - head * Math.sin(angle + Math.PI / 6));
+  context.closePath();
+  context.fill();
+}
+
+// An ellipse in the box from the press to the release.
+function ellipsePath(context, [[x0, y0], [x1, y1]]) {
+  context.ellipse((x0 + x1) / 2, (y0 + y1) / 2, Math.abs(x1 - x0) / 2, Math.abs(y1 - y0) / 2, 0, 0, 2 * Math.PI);
+}
+
+function drawCircle(context, drawing) {
+  takePen(context, drawing);
+  context.beginPath();
+  ellipsePath(context, drawing.points);
+  context.stroke();
+}
+
+// Shades everything but the ellipse.
+function drawSpotlight(context, drawing) {
+  context.fillStyle = SPOTLIGHT_SHADE;
+  context.beginPath();
+  context.rect(-BEYOND, -BEYOND, 2 * BEYOND, 2 * BEYOND);
+  ellipsePath(context, drawing.points);
+  context.fill('evenodd');
+}
+
+export function textFont(width) {
+  return 'bold ' + TEXT_SIZES[width] + 'px system-ui, sans-serif';
+}
+
+// Letters with a contrasting edge, so that they read over any picture.
+function drawText(context, drawing) {
+  const [x, y] = drawing.points[0];
+  takePen(context, drawing);
+  context.font = textFont(drawing.width);
+  context.textBaseline = 'middle';
+  context.lineJoin = 'round';
+  context.lineWidth = 3;
+  context.strokeStyle = drawing.colour === '#000' ? '#fff' : '#000';
+  context.strokeText(drawing.text, x, y);
+  context.fillText(drawing.text, x, y);
+}
+
+// name: what the tool strip and the shortcut list call it; points: how many
+// points the drawing keeps (pen: as many as the pointer gave).
+export const TOOLS = [
+  { name: 'pen', shown: 'Pen', key: 'b', symbol: '✎', points: Infinity, draw: drawPen },
+  { name: 'line', shown: 'Line', key: 'i', symbol: '╱', points: 2, draw: drawLine },
+  { name: 'arrow', shown: 'Arrow', key: 'a', symbol: '➚', points: 2, draw: drawArrow },
+  { name: 'circle', shown: 'Circle', key: 'o', symbol: '◯', points: 2, draw: drawCircle },
+  { name: 'text', shown: 'Text', key: 't', symbol: 'T', points: 1, draw: drawText },
+  { name: 'spotlight', shown: 'Spotlight', key: 'h', symbol: '◐', points: 2, draw: drawSpotlight }
+];
+
+export function toolNamed(name) {
+  return TOOLS.find((tool) => tool.name === name);
+}
+
+export function drawDrawing(context, drawing) {
+  toolNamed(drawing.tool).draw(context, drawing);
+}
+
+// Whether a value read from outside is a drawing this page can draw.
+export function drawingProblem(drawing) {
+  const tool = drawing && toolNamed(drawing.tool);
+  const finite = (n) => typeof n === 'number' && Number.isFinite(n);
+  if (!tool) {
+    return 'a drawing of an unknown kind';
+  }
+  if (!COLOURS.some(({ value }) => value === drawing.colour) || !WIDTHS.some(({ value }) => value === drawing.width)) {
+    return 'a drawing of an unknown colour or width';
+  }
+  if (!finite(drawing.time) || drawing.time < 0) {
+    return 'a drawing without its time';
+  }
+  const points = drawing.points;
+  if (!Array.isArray(points) || points.length < 1 || (tool.points !== Infinity && points.length !== tool.points)
+    || !points.every((p) => Array.isArray(p) && p.length === 2 && finite(p[0]) && finite(p[1]))) {
+    return 'a drawing with wrong points';
+  }
+  if (tool.name === 'text' && (typeof drawing.text !== 'string' || !drawing.text)) {
+    return 'a label without its text';
+  }
+  return null;
+}

@@ -1,0 +1,197 @@
+// The drawing tool strip laid over the stage's top edge (shown while the
+// pointer or the focus is there) and the keys for drawing mode, the tools,
+// colour and width.
+import { stage } from '../core/stage.js';
+import { COLOURS, TOOLS, WIDTHS } from './shapes.js';
+import { HOLDS, canvas, drawingHold, drawingPen, drawingsChanged, setDrawingMode } from './telestrator.js';
+import { pressPanelButton } from '../player/replay.js';
+import { addShortcuts } from '../core/shortcuts.js';
+import { CLIP_RANGES, clipChoice, clipExport, exportClip } from './clip-export.js';
+
+function stripButton(toolStrip, text, label, run) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.textContent = text;
+  button.title = label;
+  button.setAttribute('aria-label', label);
+  button.addEventListener('click', run);
+  toolStrip.appendChild(button);
+  return button;
+}
+
+function stripChoice(toolStrip, label, options, choose) {
+  const select = document.createElement('select');
+  select.title = label;
+  select.setAttribute('aria-label', label);
+  options.forEach(([value, text]) => select.add(new Option(text, value)));
+  select.addEventListener('change', () => choose(select.value));
+  toolStrip.appendChild(select);
+  return select;
+}
+
+// Choosing a tool means drawing with it.
+function chooseTool(name) {
+  drawingPen.tool = name;
+  setDrawingMode(true);
+  showPen();
+}
+
+function chooseColour(value) {
+  drawingPen.colour = value;
+  showPen();
+}
+
+function nextColour() {
+  const i = COLOURS.findIndex(({ value }) => value === drawingPen.colour);
+  chooseColour(COLOURS[(i + 1) % COLOURS.length].value);
+}
+
+function toggleWidth() {
+  drawingPen.width = drawingPen.width === WIDTHS[0].value ? WIDTHS[1].value : WIDTHS[0].value;
+  showPen();
+}
+
+// Made on first use, so the page holds nothing more until then.
+let toolStrip = null;
+let stripParts = null;
+
+function makeToolStrip() {
+  const strip = document.createElement('div');
+  strip.id = 'drawtools';
+  strip.setAttribute('role', 'toolbar');
+  strip.setAttribute('aria-label', 'Drawing tools');
+  const parts = {};
+  parts.toolButtons = TOOLS.map((tool) => stripButton(strip, tool.symbol, tool.shown + ' (' + tool.key.toUpperCase() + ')', () => chooseTool(tool.name)));
+  parts.colourButtons = COLOURS.map(({ name, value }) => {
+    const button = stripButton(strip, '', name[0].toUpperCase() + name.slice(1), () => chooseColour(value));
+    button.className = 'swatch';
+    button.style.background = value;
+    return button;
+  });
+  parts.widthButton = stripButton(strip, '▬', 'Thick line (W)', toggleWidth);
+  parts.holdChoice = stripChoice(strip, 'How long a drawing shows', HOLDS.map((seconds) => [String(seconds), seconds === null ? 'until cleared' : seconds + ' s']), (value) => {
+    drawingHold.seconds = value === 'null' ? null : Number(value);
+    drawingsChanged();
+  });
+  const pauseBox = document.createElement('label');
+  pauseBox.innerHTML = '<input type="checkbox"> pause';
+  pauseBox.title = 'Pause at each drawing for its hold';
+  parts.pauseCheck = pauseBox.firstChild;
+  parts.pauseCheck.addEventListener('change', () => {
+    drawingHold.pauses = parts.pauseCheck.checked;
+    drawingsChanged();
+  });
+  strip.appendChild(pauseBox);
+  parts.rangeChoice = stripChoice(strip, 'Clip of', CLIP_RANGES.map(({ name, shown }) => [name, shown]), (value) => {
+    clipChoice.range = value;
+  });
+  parts.rangeChoice.value = clipChoice.range;
+  stripButton(strip, '● Clip', 'Export a clip with the drawings (E)', exportClip);
+  // How far the clip has got, and its Cancel, while it is made.
+  parts.progress = document.createElement('span');
+  parts.progress.className = 'clip-progress';
+  parts.progress.hidden = true;
+  const bar = document.createElement('progress');
+  bar.max = 1;
+  bar.setAttribute('aria-label', 'Clip export');
+  const cancel = document.createElement('button');
+  cancel.type = 'button';
+  cancel.textContent = 'Cancel';
+  cancel.addEventListener('click', () => clipExport?.cancel());
+  parts.progress.append(bar, cancel);
+  parts.progressBar = bar;
+  strip.appendChild(parts.progress);
+  return [strip, parts];
+}
+
+// The strip shows what the pen will do and what the source's work says.
+function showPen() {
+  if (!stripParts) {
+    return;
+  }
+  const { toolButtons, colourButtons, widthButton, holdChoice, pauseCheck } = stripParts;
+  TOOLS.forEach((tool, i) => toolButtons[i].setAttribute('aria-pressed', String(tool.name === drawingPen.tool)));
+  COLOURS.forEach(({ value }, i) => colourButtons[i].setAttribute('aria-pressed', String(value === drawingPen.colour)));
+  widthButton.setAttribute('aria-pressed', String(drawingPen.width === WIDTHS[1].value));
+  holdChoice.value = String(drawingHold.seconds);
+  pauseCheck.checked = drawingHold.pauses;
+}
+canvas.addEventListener('drawingschange', showPen);
+
+// Outside the stage, whose children stay as they are, but over its top edge;
+// inside it while it is full screen, where nothing else would show.
+function placeToolStrip() {
+  if (!toolStrip) {
+    return;
+  }
+  // Moved only when it must: a move between a press and its release loses the click.
+  if (document.fullscreenElement === stage) {
+    if (toolStrip.parentNode !== stage) {
+      stage.insertBefore(toolStrip, canvas);
+    }
+    toolStrip.style.top = '';
+    toolStrip.style.left = '';
+    return;
+  }
+  if (toolStrip.parentNode !== document.body) {
+    document.body.appendChild(toolStrip);
+  }
+  const box = stage.getBoundingClientRect();
+  toolStrip.style.top = box.top + window.scrollY + 'px';
+  toolStrip.style.left = box.left + window.scrollX + box.width / 2 + 'px';
+}
+document.addEventListener('fullscreenchange', placeToolStrip);
+
+// What keeps the strip shown: the pointer over the stage or the strip, or a
+// key that changed the pen a moment ago.
+const stripHolders = new Set();
+const STRIP_FLASH_MS = 2000;
+let stripFlash = null;
+
+function holdStrip(holder, on) {
+  if (!toolStrip) {
+    [toolStrip, stripParts] = makeToolStrip();
+    toolStrip.addEventListener('pointerenter', () => holdStrip(toolStrip, true));
+    toolStrip.addEventListener('pointerleave', () => holdStrip(toolStrip, false));
+    toolStrip.addEventListener('focusin', placeToolStrip);
+    showPen();
+  }
+  if (on) {
+    stripHolders.add(holder);
+    placeToolStrip();
+  } else {
+    stripHolders.delete(holder);
+  }
+  toolStrip.classList.toggle('shown', stripHolders.size > 0);
+}
+stage.addEventListener('pointerenter', () => holdStrip(stage, true));
+stage.addEventListener('pointerleave', () => holdStrip(stage, false));
+
+function flashStrip() {
+  holdStrip('key', true);
+  clearTimeout(stripFlash);
+  stripFlash = setTimeout(() => holdStrip('key', false), STRIP_FLASH_MS);
+}
+
+document.addEventListener('clipprogress', ({ detail }) => {
+  holdStrip('clip', Boolean(detail));
+  stripParts.progress.hidden = !detail;
+  if (detail) {
+    stripParts.progressBar.value = detail.done;
+    stripParts.progressBar.title = detail.name;
+  }
+});
+
+// A key that changes the pen shows the strip a moment, to show the change.
+const withStrip = (run) => () => {
+  run();
+  flashStrip();
+};
+
+addShortcuts([
+  { key: 'd', shown: 'D', does: 'Drawing mode on / off', run: () => pressPanelButton(1) },
+  ...TOOLS.map((tool) => ({ key: tool.key, shown: tool.key.toUpperCase(), does: tool.shown + ' tool', run: withStrip(() => chooseTool(tool.name)) })),
+  { key: 'x', shown: 'X', does: 'Next drawing colour', run: withStrip(nextColour) },
+  { key: 'w', shown: 'W', does: 'Thin / thick line', run: withStrip(toggleWidth) },
+  { key: 'e', shown: 'E', does: 'Export a clip with the drawings, of the range chosen on the drawing strip', run: exportClip }
+]);

@@ -1,0 +1,75 @@
+// The drawings as part of the source's work: kept with it, carried by the
+// project file, and marked on the timeline at their moments.
+import { v } from '../core/stage.js';
+import { drawingProblem, toolNamed } from './shapes.js';
+import { HOLDS, atMoment, canvas, drawingHold, drawings, replaceDrawings } from './telestrator.js';
+import { addWorkPart, workChanged } from '../analysis/work.js';
+import { watchPlayhead } from '../core/playhead.js';
+import { addTimelineLayer, refreshTimeline } from '../analysis/timeline.js';
+
+const DRAWINGS_VERSION = 1;
+const MAX_DRAWINGS = 5000;
+const MAX_LABEL_LENGTH = 200;
+
+function drawingValue({ tool, colour, width, points, text, time }) {
+  return text === undefined ? { tool, colour, width, time, points } : { tool, colour, width, time, points, text };
+}
+
+function saveDrawings() {
+  return { version: DRAWINGS_VERSION, hold: drawingHold.seconds, pauses: drawingHold.pauses, drawings: drawings.map(drawingValue) };
+}
+
+// The first fault of saved or imported drawings, or null.
+function checkDrawings(value) {
+  if (!value || typeof value !== 'object' || Array.isArray(value)) {
+    return 'not a set of drawings';
+  }
+  if (value.version !== DRAWINGS_VERSION) {
+    return 'drawings of version ' + value.version + ' are not ones this page reads';
+  }
+  if (!HOLDS.includes(value.hold) || typeof value.pauses !== 'boolean') {
+    return 'an unknown hold';
+  }
+  if (!Array.isArray(value.drawings) || value.drawings.length > MAX_DRAWINGS) {
+    return 'not a list of at most ' + MAX_DRAWINGS + ' drawings';
+  }
+  for (const [i, item] of value.drawings.entries()) {
+    const fault = drawingProblem(item) ?? (item.text?.length > MAX_LABEL_LENGTH ? 'a label too long' : null);
+    if (fault) {
+      return 'drawing ' + (i + 1) + ': ' + fault;
+    }
+  }
+  return null;
+}
+
+function loadDrawings(value) {
+  drawingHold.seconds = value ? value.hold : 4;
+  drawingHold.pauses = value ? value.pauses : false;
+  replaceDrawings(value ? value.drawings.map(drawingValue) : []);
+}
+
+// Incoming drawings are added unless the very same drawing is here already.
+function mergeDrawings(current, incoming) {
+  const known = new Set(current.drawings.map((item) => JSON.stringify(drawingValue(item))));
+  const added = incoming.drawings.filter((item) => !known.has(JSON.stringify(drawingValue(item))));
+  return { ...current, drawings: [...current.drawings, ...added] };
+}
+
+addWorkPart('drawings', { save: saveDrawings, load: loadDrawings, check: checkDrawings, merge: mergeDrawings });
+
+// A drawing held until cleared is marked to the clip's end.
+addTimelineLayer('drawings', () => drawings.map((item) => ({
+  start: item.time,
+  end: drawingHold.seconds === null ? Math.max(item.time, v.duration || item.time) : item.time + drawingHold.seconds,
+  colour: item.colour,
+  label: toolNamed(item.tool).shown + (item.text ? ': ' + item.text : ''),
+  kind: 'drawing'
+})));
+
+// Drawings come and go with the playhead.
+watchPlayhead(atMoment, () => drawings.length > 0);
+
+canvas.addEventListener('drawingschange', () => {
+  workChanged();
+  refreshTimeline();
+});
