@@ -11,7 +11,7 @@ namespace {
 constexpr const char usage_format[] =
     "Usage: orbalix-sports [--theme NAME] [--geometry WxH] [--fullscreen]\n"
     "       [--screenshot FILE.png] [--port N] [--no-open] [--verbose|--quiet] [--version]\n"
-    "Themes (20): %s\n"
+    "Themes (%d): %s\n"
     "List themes: orbalix-sports --theme\n"
     "Self-contained: embeds the player, inherits browser codecs/drivers, no install needed.\n";
 
@@ -49,7 +49,7 @@ bool parse_port(const char* text, int* port) {
 // Sets the theme, or finishes with the invalid-theme message.
 bool take_theme(command_line_outcome& outcome, const char* name) {
     if (!theme_is_known(name)) {
-        finish(outcome, 2, true, "invalid theme %s\nThemes (20): %s\n", name, THEME_LIST);
+        finish(outcome, 2, true, "invalid theme %s\nThemes (%d): %s\n", name, THEME_COUNT, THEME_LIST);
         return false;
     }
     outcome.settings.theme = name;
@@ -98,7 +98,7 @@ command_line_outcome parse_command_line(int count, char* const* args) {
         const char* next = i + 1 < count ? args[i + 1] : nullptr;
         const char* value;
         if (std::strcmp(arg, "--help") == 0) {
-            finish(outcome, 0, false, usage_format, THEME_LIST);
+            finish(outcome, 0, false, usage_format, THEME_COUNT, THEME_LIST);
         } else if (std::strcmp(arg, "--version") == 0) {
             finish(outcome, 0, false, "%s", version_line);
         } else if (std::strcmp(arg, "--theme") == 0) {

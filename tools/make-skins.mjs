@@ -13,7 +13,7 @@ const out = path.join(root, 'assets/skins');
 
 // The page holds the key list; read it from there.
 export function pageSkinKeys() {
-  const text = readFileSync(path.join(root, 'assets/page/skins.js'), 'utf8');
+  const text = readFileSync(path.join(root, 'assets/page/sections/skins.js'), 'utf8');
   const list = /const SKINS = \[([^\]]*)\]/.exec(text);
   if (!list) throw new Error('no SKINS list in the page');
   return [...list[1].matchAll(/'([a-z0-9_]+)'/g)].map((m) => m[1]);

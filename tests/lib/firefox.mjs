@@ -32,13 +32,18 @@ export async function openPlayerInFirefox(browser, server, query = null, { viewp
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   await page.setRequestInterception(true);
+  // A request the page gave up meanwhile (a video whose source changed) is
+  // gone by the time it is answered; that is no fault of the page.
+  const unlessGone = (answering) => answering.catch((error) => {
+    if (!/no such request/.test(error.message)) throw error;
+  });
   page.on('request', (request) => {
     // The browser's own data: and blob: addresses never leave it.
-    if (!/^https?:/.test(request.url())) return request.continue();
+    if (!/^https?:/.test(request.url())) return unlessGone(request.continue());
     const answer = answerFor(request.url(), request.headers().range, origin, seen);
-    if (answer === 'continue') return request.continue();
-    if (answer === 'abort') return request.abort('blockedbyclient');
-    return request.respond({ status: answer.status, headers: answer.headers, body: answer.body });
+    if (answer === 'continue') return unlessGone(request.continue());
+    if (answer === 'abort') return unlessGone(request.abort('blockedbyclient'));
+    return unlessGone(request.respond({ status: answer.status, headers: answer.headers, body: answer.body }));
   });
   await page.goto(query === null ? server.url : `${origin}/${query}`, { waitUntil: 'load' });
   return { context, page, seen, problems, origin, close: () => context.close() };

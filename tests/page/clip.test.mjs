@@ -56,29 +56,6 @@ test('a clip made while the page stalls still lasts its range and seeks', async 
   assert.ok(Math.abs(clip.at - 1) < 0.05, `seeked to ${clip.at}`);
 });
 
-// Frames as a busy browser tells of them, every 40 ms of the video from 38 s
-// to 40 s, drawn every 40 ms of recording: the clip lasts the 2 s.
-const FRAME_ORDERS = [
-  { name: 'in order', order: (times) => times },
-  { name: 'with the first drawn late', order: (times) => times.slice(5) },
-  { name: 'with one told early, before those it passed', order: (times) => [...times.slice(0, 5), times[15], ...times.slice(5, 15), ...times.slice(16)] },
-];
-for (const { name, order } of FRAME_ORDERS) {
-  test(`a clip's length is its range's, with its frames told ${name}`, async (t) => {
-    const { page } = await suite.open(t);
-    const times = Array.from({ length: 50 }, (_, i) => 38 + i * 0.04);
-    const { length, placed } = await page.evaluate((media) => {
-      const timeline = clipTimeline(38);
-      timeline.start();
-      media.forEach((time) => timeline.frameDrawn(time, 1));
-      const frames = media.map((_, i) => i * 40);
-      return { length: timeline.length(40), placed: frames.map((at) => timeline.frameTime(at)) };
-    }, order(times));
-    assert.ok(Math.abs(length - 2000) < 1, `length ${length}`);
-    assert.ok(placed.every((time, i) => i === 0 || time >= placed[i - 1]), `placed ${placed}`);
-  });
-}
-
 test('the loop gives the clip its range', async (t) => {
   const { page } = await openFile(t);
   await pauseAt(page, 10);

@@ -56,7 +56,6 @@ for (const rate of [1, 0.25]) {
     await pauseAt(page, b);
     await pressKey(page, ']');
     assert.equal(await page.textContent('#strip-status'), `Loop 00:${a}.0 → 00:${b.toFixed(1).padStart(4, '0')}`);
-    assert.deepEqual(await page.evaluate(() => loopRange()), { start: a, end: b });
     const shade = await loopShade(page);
     assert.ok(Math.abs(shade[0] - a / CLIP_LENGTH) < 0.005 && Math.abs(shade[1] - b / CLIP_LENGTH) < 0.005, String(shade));
     if (rate !== 1) await page.selectOption('#speed', String(rate).slice(1));
@@ -67,7 +66,7 @@ for (const rate of [1, 0.25]) {
     assert.ok(wrap.from >= b && wrap.from < b + FRAME_SLACK, `wrapped at ${wrap.from}`);
     await pressKey(page, '\\');
     assert.equal(await loopShade(page), null);
-    assert.equal(await page.evaluate(() => loopRange()), null);
+    assert.equal(await page.textContent('#strip-status'), '');
     await page.waitForFunction((end) => document.querySelector('#v').currentTime > end + 0.5, b, { timeout: 30000 });
     assert.equal((await videoState(page)).paused, false);
   });

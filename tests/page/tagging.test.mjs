@@ -86,8 +86,8 @@ test('a click in the list plays the event\'s range; notes and codes are edited i
   await tagAt(page, 20, (p) => p.keyboard.press('4'));
   await page.click('#event-list li:nth-child(2) .ev-time');
   await page.waitForFunction(() => !document.querySelector('#v').paused);
-  assert.deepEqual(await page.evaluate(() => currentEvent()), { start: 15, end: 23, code: 'Pass', note: '' });
   await page.waitForSelector('#event-list li:nth-child(2)[aria-current=true]');
+  assert.deepEqual((await eventRows(page))[1], { time: '00:15.0', code: 'Pass', note: '' });
   await page.waitForFunction(() => document.querySelector('#v').paused, null, { timeout: 20000 });
   const stopped = (await videoState(page)).time;
   assert.ok(stopped >= 23 && stopped < 23.5, `played 15 to 23, stopped at ${stopped}`);

@@ -1,9 +1,12 @@
 // Tag lists as CSV (RFC 4180): written with the header start,end,code,note
 // and read back line by line, the first fault named with its line.
-import { eventFault, events, toMillis } from './events.js';
+import { eventFault, toMillis } from './event-model.js';
+
+/** @typedef {import('./event-model.js').TaggedEvent} TaggedEvent */
 
 const CSV_HEADER = ['start', 'end', 'code', 'note'];
 
+/** @param {number} time */
 export function seconds3(time) {
   return time.toFixed(3);
 }
@@ -13,7 +16,11 @@ function csvField(text) {
   return /[",\r\n]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text;
 }
 
-export function eventsCsv() {
+/**
+ * The tag list of the given events, in their order, lines ended by CRLF.
+ * @param {readonly TaggedEvent[]} events
+ */
+export function eventsCsv(events) {
   const rows = [CSV_HEADER, ...events.map((e) => [seconds3(e.start), seconds3(e.end), e.code, e.note])];
   return rows.map((row) => row.map(csvField).join(',')).join('\r\n') + '\r\n';
 }
@@ -81,7 +88,11 @@ function csvRecords(text) {
 
 const CSV_NUMBER = /^\d+(\.\d+)?$/;
 
-// The events of a CSV tag list; throws with the first fault.
+/**
+ * The events of a CSV tag list; throws with the first fault.
+ * @param {string} text
+ * @returns {TaggedEvent[]}
+ */
 export function csvEvents(text) {
   const records = csvRecords(text.replace(/^\uFEFF/, '')).filter(({ fields }) => fields.length > 1 || fields[0] !== '');
   const header = records.shift();

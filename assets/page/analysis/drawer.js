@@ -1,6 +1,6 @@
 // The analysis drawer docked to the bottom of the window: a slim timeline
 // strip always shown, which opens onto the tag bar, the event list and the files.
-import { stage, v } from '../core/stage.js';
+import { v, videoOnStage } from '../core/stage.js';
 import { keepInFullscreen } from '../core/fullscreen-dock.js';
 
 const drawer = document.createElement('div');
@@ -18,7 +18,7 @@ keepInFullscreen(drawer);
 // A click leaves the focus where it was, so Space after tagging with the
 // pointer still plays and pauses rather than pressing the button again.
 drawer.addEventListener('mousedown', (event) => {
-  if (event.target.closest('button')) {
+  if (/** @type {Element} */ (event.target).closest('button')) {
     event.preventDefault();
   }
 });
@@ -40,20 +40,16 @@ export function stripSay(text) {
   }
 }
 
-// The layer can follow only a video the page plays itself.
-export function analysable() {
-  return stage.contains(v);
-}
 export const EMBED_UNFOLLOWED = 'An embedded video-service player cannot be read or seeked from the page: tags, timeline and loop are off.';
 const NOT_LOADED = 'The clip is not loaded yet.';
 
 // Why no work can be kept now.
 export function noWorkReason() {
-  return analysable() ? NOT_LOADED : EMBED_UNFOLLOWED;
+  return videoOnStage() ? NOT_LOADED : EMBED_UNFOLLOWED;
 }
 
 function followAnalysable() {
-  const on = analysable();
+  const on = videoOnStage();
   drawer.classList.toggle('unfollowed', !on);
   if (!on) {
     openDrawer(false);

@@ -2,15 +2,18 @@
 // edit in place and its delete; Play all and "Loop the event" above it.
 import { watchPlayhead } from '../core/playhead.js';
 import { codeColour, codes } from './codes.js';
-import { MAX_NOTE_LENGTH, eventTime, events, sameEvent, setEventsStep, shownCode, shownEvents } from './events.js';
+import { MAX_NOTE_LENGTH, eventTime, sameEvent } from './event-model.js';
+import { events, setEventsStep, shownCode, shownEvents } from './events.js';
 import { currentEvent, playAll, playEvent, playingAll, stopPlayAll } from './playlist.js';
+
+/** @typedef {import('./event-model.js').TaggedEvent} TaggedEvent */
 
 const eventsBox = document.getElementById('events');
 eventsBox.innerHTML = '<div class="events-head"><button type="button" id="play-all"></button>'
   + '<label><input type="checkbox" id="loop-event"> Loop the event</label>'
   + '<span id="events-shown"></span></div><ol id="event-list" aria-label="Events"></ol>';
 const playAllButton = document.getElementById('play-all');
-const loopEventChoice = document.getElementById('loop-event');
+const loopEventChoice = /** @type {HTMLInputElement} */ (document.getElementById('loop-event'));
 const eventsShown = document.getElementById('events-shown');
 const eventList = document.getElementById('event-list');
 playAllButton.addEventListener('click', () => (playingAll ? stopPlayAll() : playAll()));
@@ -19,7 +22,7 @@ function renderPlayAll(on) {
   playAllButton.textContent = on ? '■ Stop' : '▶ Play all';
 }
 renderPlayAll(false);
-document.addEventListener('playallchange', (event) => renderPlayAll(event.detail));
+document.addEventListener('playallchange', (event) => renderPlayAll(/** @type {CustomEvent} */ (event).detail));
 
 function codeChoice(event, i) {
   const select = document.createElement('select');
@@ -36,9 +39,13 @@ function codeChoice(event, i) {
   return select;
 }
 
+// The event each row shows.
+/** @type {WeakMap<Element, TaggedEvent>} */
+const rowEvents = new WeakMap();
+
 function eventRow(event, i) {
   const row = document.createElement('li');
-  row.event = event;
+  rowEvents.set(row, event);
   row.style.setProperty('--code', codeColour(event.code));
   const time = document.createElement('button');
   time.type = 'button';
@@ -69,7 +76,7 @@ let currentRow = null;
 
 function markCurrentRow() {
   const current = currentEvent();
-  const row = current && [...eventList.children].find((item) => sameEvent(item.event, current));
+  const row = current && [...eventList.children].find((item) => sameEvent(rowEvents.get(item), current));
   if ((row ?? null) !== currentRow) {
     currentRow?.classList.remove('current');
     currentRow?.removeAttribute('aria-current');
@@ -81,14 +88,21 @@ function markCurrentRow() {
 watchPlayhead(markCurrentRow);
 
 function renderEvents() {
-  eventList.replaceChildren(...events.map((event, i) => [event, i])
+  eventList.replaceChildren(...events.map((event, i) => /** @type {[TaggedEvent, number]} */ ([event, i]))
     .filter(([event]) => shownCode === null || event.code === shownCode)
     .map(([event, i]) => eventRow(event, i)));
   eventsShown.textContent = (shownCode === null ? 'All codes' : shownCode + ' only') + ' · ' + shownEvents().length + ' of ' + events.length;
   currentRow = null;
   markCurrentRow();
 }
-for (const type of ['workload', 'workchange', 'eventfilter']) {
+for (const type of ['workload', 'eventfilter']) {
   document.addEventListener(type, renderEvents);
 }
+// The rows show the events and their codes' names and colours.
+document.addEventListener('workchange', (event) => {
+  const { part } = /** @type {CustomEvent} */ (event).detail;
+  if (part === 'events' || part === 'codes') {
+    renderEvents();
+  }
+});
 renderEvents();

@@ -1,23 +1,16 @@
 // Taking the work to other tools and back: tag lists as CSV, the whole
 // project as JSON, an XML edit list; imports merge or replace, all or nothing.
-import { DEMO_CLIP, note, playingSource } from '../core/stage.js';
-import { addressName } from '../player/player.js';
+import { note, sourceFileName } from '../core/stage.js';
 import { download } from '../core/download.js';
 import { noWorkReason } from './drawer.js';
 import { checkWork, projectWork, replaceWork, workProject, workSource } from './work.js';
-import { CODE_LAG, CODE_LEAD, DEFAULT_CODES, codes, copyCodes } from './codes.js';
-import { copyEvents, events, mergeEvents } from './events.js';
+import { codesFor } from './code-model.js';
+import { codes } from './codes.js';
+import { copyEvents, mergeEvents } from './event-model.js';
+import { events } from './events.js';
 import { csvEvents, eventsCsv, seconds3 } from './csv.js';
 
 const XML_FORBIDDEN = /[^\t\n\r\u0020-\uD7FF\uE000-\uFFFD\u{10000}-\u{10FFFF}]/gu;
-
-// The clip's or file's base name without its extension, safe in a file name.
-export function sourceFileName() {
-  const source = playingSource();
-  const base = source.kind === 'demo' ? addressName(DEMO_CLIP) : source.kind === 'address' ? addressName(source.address ?? source.name) : source.name;
-  const safe = base.replace(/\.[^.]*$/, '').replace(/[^\p{L}\p{N}_-]+/gu, '-').replace(/^-+|-+$/g, '').slice(0, 80);
-  return safe || 'clip';
-}
 
 function xmlText(text) {
   return text.replace(XML_FORBIDDEN, '').replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
@@ -47,7 +40,7 @@ function eventsXml() {
 }
 
 const EXPORTS = [
-  { label: 'CSV', name: () => 'tags-' + sourceFileName() + '.csv', type: 'text/csv;charset=utf-8', body: eventsCsv },
+  { label: 'CSV', name: () => 'tags-' + sourceFileName() + '.csv', type: 'text/csv;charset=utf-8', body: () => eventsCsv(events) },
   { label: 'Project', name: () => 'project-' + sourceFileName() + '.json', type: 'application/json', body: () => JSON.stringify(workProject(), null, 2) + '\n' },
   { label: 'XML', name: () => 'tags-' + sourceFileName() + '.xml', type: 'application/xml', body: eventsXml }
 ];
@@ -60,20 +53,6 @@ function exportWork(format) {
   const name = format.name();
   download(new Blob([format.body()], { type: format.type }), name);
   note('Saved ' + name + '.');
-}
-
-// Codes for event codes not known yet, so that every imported event has its code.
-function codesFor(list, known) {
-  const names = new Set(known.map((code) => code.name));
-  const added = [];
-  for (const { code } of list) {
-    if (!names.has(code)) {
-      names.add(code);
-      const colour = DEFAULT_CODES[(known.length + added.length) % DEFAULT_CODES.length].colour;
-      added.push({ name: code, colour, lead: CODE_LEAD, lag: CODE_LAG });
-    }
-  }
-  return [...copyCodes(known), ...added];
 }
 
 // Each import reads its file into the part values it would load, or throws.
@@ -143,12 +122,12 @@ for (const format of EXPORTS) {
   button.addEventListener('click', () => exportWork(format));
   document.getElementById('exports').append(button, ' ');
 }
-const importFile = document.getElementById('import-file');
+const importFile = /** @type {HTMLInputElement} */ (document.getElementById('import-file'));
 document.getElementById('import-pick').addEventListener('click', () => importFile.click());
 importFile.addEventListener('change', () => {
   const file = importFile.files[0];
   importFile.value = '';
   if (file) {
-    importWork(file, document.getElementById('import-mode').value);
+    importWork(file, /** @type {HTMLSelectElement} */ (document.getElementById('import-mode')).value);
   }
 });

@@ -1,13 +1,13 @@
 // The A-B loop: [ sets its start, ] its end, \ clears it; with A before B,
 // playback wraps from B to A at whatever speed is in force.
 // The clip's own loop would take over at its very end, so the wrap comes this much earlier there.
-import { note, v } from '../core/stage.js';
+import { note, v, videoOnStage } from '../core/stage.js';
 import { addShortcuts } from '../core/shortcuts.js';
-import { EMBED_UNFOLLOWED, analysable, stripSay } from './drawer.js';
+import { EMBED_UNFOLLOWED, stripSay } from './drawer.js';
 import { addWorkPart, workChanged } from './work.js';
 import { watchPlayhead } from '../core/playhead.js';
 import { clipLength, setTimelineShade } from './timeline.js';
-import { eventTime, toMillis } from './events.js';
+import { eventTime, toMillis } from './event-model.js';
 
 const LOOP_END_MARGIN = 0.1;
 
@@ -34,7 +34,7 @@ function loopText() {
 }
 
 function showLoop() {
-  stripSay(analysable() ? loopText() : EMBED_UNFOLLOWED);
+  stripSay(videoOnStage() ? loopText() : EMBED_UNFOLLOWED);
 }
 
 export function setLoop(start, end) {
@@ -42,11 +42,11 @@ export function setLoop(start, end) {
   loopEnd = end;
   insideLoop = false;
   showLoop();
-  workChanged();
+  workChanged('loop', { start, end });
 }
 
 function markLoop(which) {
-  if (!analysable()) {
+  if (!videoOnStage()) {
     note(EMBED_UNFOLLOWED);
     return;
   }
@@ -98,7 +98,8 @@ addWorkPart('loop', {
     insideLoop = false;
     showLoop();
   },
-  check: checkLoop
+  check: checkLoop,
+  changes: (before, after) => after
 });
 
 addShortcuts([

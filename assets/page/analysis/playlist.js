@@ -1,9 +1,8 @@
 // Playing events: an event's range from the list, Play all through those
 // shown, n and p from one to the next, and which event is the current one.
 // n and p look past an event begun this recently, so p can go on backwards while playing.
-import { note, start, v } from '../core/stage.js';
+import { note, start, v, videoOnStage } from '../core/stage.js';
 import { addShortcuts } from '../core/shortcuts.js';
-import { analysable } from './drawer.js';
 import { watchPlayhead } from '../core/playhead.js';
 import { shownEvents } from './events.js';
 import { holdLoop, setLoop } from './loop.js';
@@ -47,7 +46,7 @@ function jumpTo(event) {
 // Seeks to the event and plays it to its end (then the queue's next, for
 // Play all: all), or loops it.
 export function playEvent(event, { queue = [], loop = false, all = false } = {}) {
-  if (!analysable()) {
+  if (!videoOnStage()) {
     return;
   }
   if (playingAll !== all) {
@@ -112,7 +111,7 @@ export function stopPlayAll() {
 }
 
 function goToEvent(direction) {
-  if (!analysable()) {
+  if (!videoOnStage()) {
     return;
   }
   const time = v.currentTime;

@@ -2,8 +2,10 @@
 // recolours, retimes, adds and removes codes, each change one undoable step.
 import { note } from '../core/stage.js';
 import { replaceWork } from './work.js';
-import { CODE_LAG, CODE_LEAD, DEFAULT_CODES, MAX_CODES, MAX_CODE_REACH, MAX_NAME_LENGTH, UNCODED_COLOUR, checkCodes, codeNamed, codes, copyCodes } from './codes.js';
-import { copyEvents, events, eventsRenamed, tagEvent } from './events.js';
+import { CODE_LAG, CODE_LEAD, DEFAULT_CODES, MAX_CODES, MAX_CODE_REACH, MAX_NAME_LENGTH, UNCODED_COLOUR, checkCodes, copyCodes } from './code-model.js';
+import { codeNamed, codes } from './codes.js';
+import { copyEvents } from './event-model.js';
+import { events, eventsRenamed, tagEvent } from './events.js';
 
 const tagBar = document.getElementById('tagbar');
 let editingCodes = false;
@@ -146,7 +148,11 @@ function addCode() {
   changeCodes([...codes, { name: 'Code ' + n, colour, lead: CODE_LEAD, lag: CODE_LAG }]);
 }
 
-for (const type of ['workload', 'workchange']) {
-  document.addEventListener(type, renderTagBar);
-}
+document.addEventListener('workload', renderTagBar);
+// The bar shows the codes alone.
+document.addEventListener('workchange', (event) => {
+  if (/** @type {CustomEvent} */ (event).detail.part === 'codes') {
+    renderTagBar();
+  }
+});
 renderTagBar();

@@ -1,8 +1,7 @@
 // The timeline across the clip's whole length: the playhead, the marks of
 // every layer, the loop shaded; click or drag to seek, hover a mark to read it.
-import { v } from '../core/stage.js';
+import { v, videoOnStage } from '../core/stage.js';
 import { clockTime } from '../core/time.js';
-import { analysable } from './drawer.js';
 import { watchPlayhead } from '../core/playhead.js';
 
 const timeline = document.getElementById('timeline');
@@ -39,7 +38,7 @@ function percentOf(seconds, length) {
 export function refreshTimeline() {
   const length = clipLength();
   const marks = [];
-  if (length && analysable()) {
+  if (length && videoOnStage()) {
     for (const [layer, of] of timelineLayers) {
       for (const mark of of()) {
         const element = document.createElement('div');
@@ -95,7 +94,7 @@ window.addEventListener('resize', () => {
 
 function seekToPointer(event) {
   const length = clipLength();
-  if (!length || !analysable()) {
+  if (!length || !videoOnStage()) {
     return;
   }
   const box = timeline.getBoundingClientRect();
@@ -128,7 +127,7 @@ timeline.addEventListener('pointerleave', () => {
 
 // The topmost mark under the pointer says what it is.
 function showMarkTip(event) {
-  const mark = document.elementsFromPoint(event.clientX, event.clientY).find((element) => element.classList.contains('mark'));
+  const mark = /** @type {HTMLElement | undefined} */ (document.elementsFromPoint(event.clientX, event.clientY).find((element) => element.classList.contains('mark')));
   if (!mark) {
     timelineTip.hidden = true;
     return;

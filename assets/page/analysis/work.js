@@ -1,6 +1,17 @@
 // The user's work on each source, kept in this browser under the source's
 // identity: its parts (codes, events, loop, drawings) are saved and loaded together.
-import { note, playingSource, stage, v } from '../core/stage.js';
+//
+// Told on document, for the views:
+// - `workload`, detail the source whose work is now open ({ kind, name, key })
+//   or null: every part was loaded anew.
+// - `workchange`, one for each part changed or loaded (an undo, a redo or an
+//   import loads several, each told even where it came out the same),
+//   detail { part, ...what changed }:
+//   { part: 'events', added: [event], removed: [event] } (an edit is one of each),
+//   { part: 'codes', added: [code], removed: [code] } (likewise),
+//   { part: 'loop', start, end } (either null where not set),
+//   { part: 'drawings' }.
+import { note, playingSource, v, videoOnStage } from '../core/stage.js';
 import { recordStep } from '../core/history.js';
 
 const WORK_FORMAT = 'orbalix-sports-work';
@@ -11,7 +22,21 @@ const PROJECT_VERSION = 1;
 // Names a project holds besides the parts.
 const PROJECT_FIELDS = ['format', 'version', 'source'];
 
-// name -> { save(), load(value), check(value), merge?(current, incoming) }
+/**
+ * A part of the work: save() gives its value, load(value) takes one (undefined:
+ * the part's defaults), check(value) its first fault or null; merge(current,
+ * incoming) the two values as one, and changes(before, after) what the views
+ * are told of a load, where the part knows.
+ * @typedef {{
+ *   save: () => any,
+ *   load: (value: any) => void,
+ *   check: (value: any) => string | null,
+ *   merge?: (current: any, incoming: any) => any,
+ *   changes?: (before: any, after: any) => object
+ * }} WorkPart
+ */
+
+/** @type {Map<string, WorkPart>} */
 const workParts = new Map();
 // The source whose work is open: { kind, name, key }, or null where no work
 // can be kept (an embedded player, a file whose length is not yet known).
@@ -74,27 +99,41 @@ function workValues() {
   return values;
 }
 
-// A part calls this after every change; all parts of the open source are
-// saved at once, and `workchange` tells the views.
-export function workChanged() {
+// All parts of the open source are saved at once.
+function keepWork() {
+  if (!workSource) {
+    return;
+  }
+  // Parts this page does not know (from a newer page) are kept as they were.
+  savedParts = { ...savedParts, ...workValues() };
+  try {
+    localStorage.setItem(WORK_STORE_PREFIX + workSource.key,
+      JSON.stringify({ format: WORK_FORMAT, version: WORK_VERSION, source: workSource, parts: savedParts }));
+    storeFailed = false;
+  } catch (error) {
+    if (!storeFailed) {
+      note('The work could not be kept in this browser: ' + error.message);
+    }
+    storeFailed = true;
+  }
+}
+
+function announceChange(part, detail) {
+  document.dispatchEvent(new CustomEvent('workchange', { detail: { ...detail, part } }));
+}
+
+/**
+ * A part calls this after every change it makes itself: the work is saved,
+ * and `workchange` tells the views which part changed and how.
+ * @param {string} part
+ * @param {object} [detail] what changed, as the comment at the top says
+ */
+export function workChanged(part, detail = {}) {
   if (workLoading) {
     return;
   }
-  if (workSource) {
-    // Parts this page does not know (from a newer page) are kept as they were.
-    savedParts = { ...savedParts, ...workValues() };
-    try {
-      localStorage.setItem(WORK_STORE_PREFIX + workSource.key,
-        JSON.stringify({ format: WORK_FORMAT, version: WORK_VERSION, source: workSource, parts: savedParts }));
-      storeFailed = false;
-    } catch (error) {
-      if (!storeFailed) {
-        note('The work could not be kept in this browser: ' + error.message);
-      }
-      storeFailed = true;
-    }
-  }
-  document.dispatchEvent(new CustomEvent('workchange'));
+  keepWork();
+  announceChange(part, detail);
 }
 
 // A step of the undo history that acts only while the same source's work is
@@ -116,15 +155,22 @@ export function replaceWork(values) {
     before[name] = workParts.get(name).save();
   }
   const apply = (chosen) => {
+    const changes = [];
     workLoading = true;
     try {
       for (const [name, value] of Object.entries(chosen)) {
-        workParts.get(name).load(value);
+        const part = workParts.get(name);
+        const was = part.changes ? part.save() : undefined;
+        part.load(value);
+        changes.push([name, part.changes ? part.changes(was, part.save()) : {}]);
       }
     } finally {
       workLoading = false;
     }
-    workChanged();
+    keepWork();
+    for (const [name, detail] of changes) {
+      announceChange(name, detail);
+    }
   };
   apply(values);
   recordWorkStep({ undo: () => apply(before), redo: () => apply(values) });
@@ -181,7 +227,7 @@ export function projectWork(project, mode) {
 
 // A file is known by its name, size and length: its work waits for the length.
 function followSource(source) {
-  if (source.kind === 'embed' || !stage.contains(v)) {
+  if (source.kind === 'embed' || !videoOnStage()) {
     openWork(null);
   } else if (source.kind === 'file') {
     openWork(null);
@@ -194,5 +240,5 @@ function followSource(source) {
     openWork({ kind: source.kind, name: source.name, key: source.key });
   }
 }
-v.addEventListener('sourcechange', (event) => followSource(event.detail));
+v.addEventListener('sourcechange', (event) => followSource(/** @type {CustomEvent} */ (event).detail));
 followSource(playingSource());

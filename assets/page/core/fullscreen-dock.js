@@ -4,23 +4,37 @@ import { stage } from './stage.js';
 
 const fullscreenDocked = [];
 
-// element stays where it is until the stage goes full screen.
-export function keepInFullscreen(element) {
-  fullscreenDocked.push({ element, home: null, next: null });
+// Moved only when it must: a move between a press and its release loses the click.
+function dock(docked, inStage) {
+  if (inStage && !docked.home) {
+    docked.home = docked.element.parentNode;
+    docked.next = docked.element.nextSibling;
+    stage.insertBefore(docked.element, docked.before?.parentNode === stage ? docked.before : null);
+  } else if (!inStage && docked.home) {
+    // The neighbour it had may have gone meanwhile.
+    docked.home.insertBefore(docked.element, docked.next?.parentNode === docked.home ? docked.next : null);
+    docked.home = null;
+  }
+  docked.element.classList.toggle('in-fullscreen', inStage);
+}
+
+// element stays where it is until the stage goes full screen (at once if it
+// is already); there it goes last in the stage, or before `before`.
+/**
+ * @param {HTMLElement} element
+ * @param {{ before?: Element }} [options]
+ */
+export function keepInFullscreen(element, { before = null } = {}) {
+  const docked = { element, before, home: null, next: null };
+  fullscreenDocked.push(docked);
+  if (document.fullscreenElement === stage) {
+    dock(docked, true);
+  }
 }
 
 document.addEventListener('fullscreenchange', () => {
   const inStage = document.fullscreenElement === stage;
   for (const docked of fullscreenDocked) {
-    if (inStage && !docked.home) {
-      docked.home = docked.element.parentNode;
-      docked.next = docked.element.nextSibling;
-      stage.appendChild(docked.element);
-    } else if (!inStage && docked.home) {
-      // The neighbour it had may have gone meanwhile.
-      docked.home.insertBefore(docked.element, docked.next?.parentNode === docked.home ? docked.next : null);
-      docked.home = null;
-    }
-    docked.element.classList.toggle('in-fullscreen', inStage);
+    dock(docked, inStage);
   }
 });

@@ -1,5 +1,7 @@
 // Shared state of the page: the video, the stage, the note line, the page's
 // query and the current source, announced to the others as `sourcechange`.
+import { sourceBase } from './file-names.js';
+
 export const DEMO_CLIP = 'https://interactive-examples.mdn.mozilla.net/media/cc0-videos/flower.mp4';
 const DEMO_NAME = 'MDN Flower CC0';
 const SOURCE_FAILED = 'This source could not be loaded or played.';
@@ -8,6 +10,11 @@ export const query = new URLSearchParams(location.search);
 export const v = /** @type {HTMLVideoElement} */ (document.getElementById('v'));
 export const stage = document.getElementById('stage');
 const noteText = document.getElementById('note');
+
+// False while an embedded player has taken the stage's place.
+export function videoOnStage() {
+  return stage.contains(v);
+}
 
 export function note(text) {
   noteText.textContent = text;
@@ -19,6 +26,11 @@ let currentSource = { kind: 'demo', name: DEMO_NAME, key: 'demo' };
 
 export function playingSource() {
   return currentSource;
+}
+
+// The playing source's name in the files made of it.
+export function sourceFileName() {
+  return sourceBase(currentSource, DEMO_CLIP);
 }
 
 // Called by whoever has just put a new source in place; the detail is the source.

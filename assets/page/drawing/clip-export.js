@@ -1,14 +1,13 @@
 // Annotated clips: a range of the video played at the speed in force and
 // recorded at the video's own size with the drawings burned in.
 // The first the browser records is taken; WebM in Chromium and Firefox.
-import { note, stage, start, v } from '../core/stage.js';
+import { note, sourceFileName, start, v, videoOnStage } from '../core/stage.js';
 import { clockTime } from '../core/time.js';
-import { drawShown, drawingsPauseBlocked } from './telestrator.js';
+import { blockDrawingPauses, drawShown } from './telestrator.js';
 import { download } from '../core/download.js';
-import { EMBED_UNREADABLE, FRAME_FORBIDDEN, NO_PICTURE, blankShot, readable, surfaceToVideo } from './snapshot.js';
+import { FRAME_FORBIDDEN, blankShot, pictureMissing, readable, surfaceToVideo } from './frame.js';
 import { loopRange } from '../analysis/loop.js';
 import { currentEvent } from '../analysis/playlist.js';
-import { sourceFileName } from '../analysis/exchange.js';
 import { seekableWebm } from './webm-duration.js';
 import { clipTimeline } from './clip-timeline.js';
 
@@ -34,10 +33,27 @@ export const CLIP_RANGES = [
     missing: 'the video is at its end'
   }
 ];
-export const clipChoice = { range: 'next' };
+// The range the next clip is of, by name.
+let clipRangeName = 'next';
+
+export function clipRange() {
+  return clipRangeName;
+}
+
+/** @param {string} name one of CLIP_RANGES' names */
+export function setClipRange(name) {
+  if (CLIP_RANGES.some((range) => range.name === name)) {
+    clipRangeName = name;
+  }
+}
 
 // The export under way: { cancel() }, or null.
-export let clipExport = null;
+let clipExport = null;
+
+export function cancelClip() {
+  clipExport?.cancel();
+}
+
 // Where the video's sound goes through Web Audio, kept for every later clip:
 // a source node cannot be undone.
 let clipSound = null;
@@ -63,11 +79,9 @@ function clipName(range, format) {
 
 // Why no clip can be made of the range now, or null.
 function clipRefusal(range, choice) {
-  if (!stage.contains(v)) {
-    return EMBED_UNREADABLE;
-  }
-  if (v.readyState < v.HAVE_CURRENT_DATA || !v.videoWidth) {
-    return NO_PICTURE;
+  const missing = pictureMissing();
+  if (missing) {
+    return missing;
   }
   if (!range || !(range.end > range.start)) {
     return choice.missing;
@@ -90,8 +104,10 @@ function clipSoundTracks() {
   if (v.muted) {
     return [];
   }
-  if (v.captureStream) {
-    return v.captureStream().getAudioTracks();
+  // Not in every browser, nor in the DOM's types yet.
+  const video = /** @type {HTMLVideoElement & { captureStream?: () => MediaStream }} */ (v);
+  if (video.captureStream) {
+    return video.captureStream().getAudioTracks();
   }
   if (typeof AudioContext === 'undefined') {
     return [];
@@ -124,8 +140,8 @@ export function exportClip() {
   if (clipExport) {
     return;
   }
-  const choice = CLIP_RANGES.find(({ name }) => name === clipChoice.range);
-  const range = stage.contains(v) && v.videoWidth ? choice.range() : null;
+  const choice = CLIP_RANGES.find(({ name }) => name === clipRangeName);
+  const range = videoOnStage() && v.videoWidth ? choice.range() : null;
   const refusal = clipRefusal(range, choice);
   if (refusal) {
     note('No clip was made: ' + refusal + '.');
@@ -208,7 +224,7 @@ function recordClip(range) {
   recorder.addEventListener('stop', async () => {
     stream.getTracks().forEach((track) => track.stop());
     stopClipSound();
-    drawingsPauseBlocked = false;
+    blockDrawingPauses(false);
     clipExport = null;
     showClipProgress(null);
     if (!keep) {
@@ -224,7 +240,7 @@ function recordClip(range) {
     note('Clip saved as ' + name + '.');
   });
   clipExport = { cancel };
-  drawingsPauseBlocked = true;
+  blockDrawingPauses(true);
   showClipProgress({ name, done: 0, cancel });
   v.pause();
   v.addEventListener('seeked', () => {

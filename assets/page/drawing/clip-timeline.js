@@ -3,26 +3,31 @@
 // a stalled video not at all. Each frame drawn pairs that moment with the
 // video's own time, and the clip follows the video's time at the speed then
 // in force. The first frame drawn stands for the video from `start` on: a
-// slow page may draw it a few frames late.
-export function clipTimeline(start) {
+// slow page may draw it a few frames late. `now` is the recorder's clock, in
+// milliseconds.
+/**
+ * @param {number} start
+ * @param {() => number} [now]
+ */
+export function clipTimeline(start, now = () => performance.now()) {
   // Milliseconds recorded, pauses left out.
   let startedAt = 0;
   let pausedAt = null;
   let pausedFor = 0;
-  const recorded = () => (pausedAt ?? performance.now()) - startedAt - pausedFor;
+  const recorded = () => (pausedAt ?? now()) - startedAt - pausedFor;
   // { recorded, clip, media, rate } per frame drawn, in order; media is the
   // furthest the video has reached.
   const points = [];
   return {
     start() {
-      startedAt = performance.now();
+      startedAt = now();
     },
     pause() {
-      pausedAt ??= performance.now();
+      pausedAt ??= now();
     },
     resume() {
       if (pausedAt !== null) {
-        pausedFor += performance.now() - pausedAt;
+        pausedFor += now() - pausedAt;
         pausedAt = null;
       }
     },

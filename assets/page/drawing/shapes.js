@@ -1,5 +1,5 @@
-// The telestrator's tools, colours and widths, and how each kind of drawing
-// is drawn from its vector data in the drawing surface's coordinates.
+// The telestrator's tools, colours and widths; each kind of drawing's shape,
+// how it is drawn (in the surface's coordinates) and the check of saved ones.
 export const SURFACE_WIDTH = 640;
 export const SURFACE_HEIGHT = 360;
 
@@ -55,24 +55,46 @@ function drawLine(context, drawing) {
   context.stroke();
 }
 
-function drawArrow(context, drawing) {
-  const [[x0, y0], [x1, y1]] = drawing.points;
+// An arrow from the press to the release: its shaft's two ends and its
+// head's three corners, the tip first. The head grows with the width.
+/**
+ * @param {{ points: number[][], width: number }} drawing
+ */
+export function arrowParts({ points: [[x0, y0], [x1, y1]], width }) {
   const angle = Math.atan2(y1 - y0, x1 - x0);
-  const head = drawing.width * ARROW_HEAD;
+  const head = width * ARROW_HEAD;
   // The shaft stops inside the head, so its square end cannot show past the tip.
   const shaft = Math.max(0, Math.hypot(x1 - x0, y1 - y0) - head / 2);
-  drawLine(context, { ...drawing, points: [[x0, y0], [x0 + shaft * Math.cos(angle), y0 + shaft * Math.sin(angle)]] });
+  return {
+    shaft: [[x0, y0], [x0 + shaft * Math.cos(angle), y0 + shaft * Math.sin(angle)]],
+    head: [
+      [x1, y1],
+      [x1 - head * Math.cos(angle - Math.PI / 6), y1 - head * Math.sin(angle - Math.PI / 6)],
+      [x1 - head * Math.cos(angle + Math.PI / 6), y1 - head * Math.sin(angle + Math.PI / 6)]
+    ]
+  };
+}
+
+function drawArrow(context, drawing) {
+  const { shaft, head: [tip, left, right] } = arrowParts(drawing);
+  drawLine(context, { ...drawing, points: shaft });
   context.beginPath();
-  context.moveTo(x1, y1);
-  context.lineTo(x1 - head * Math.cos(angle - Math.PI / 6), y1 - head * Math.sin(angle - Math.PI / 6));
-  context.lineTo(x1 - head * Math.cos(angle + Math.PI / 6), y1 - head * Math.sin(angle + Math.PI / 6));
+  context.moveTo(...tip);
+  context.lineTo(...left);
+  context.lineTo(...right);
   context.closePath();
   context.fill();
 }
 
-// An ellipse in the box from the press to the release.
-function ellipsePath(context, [[x0, y0], [x1, y1]]) {
-  context.ellipse((x0 + x1) / 2, (y0 + y1) / 2, Math.abs(x1 - x0) / 2, Math.abs(y1 - y0) / 2, 0, 0, 2 * Math.PI);
+// The ellipse in the box from the press to the release, either way round.
+/** @param {number[][]} points */
+export function ellipseOf([[x0, y0], [x1, y1]]) {
+  return { x: (x0 + x1) / 2, y: (y0 + y1) / 2, radiusX: Math.abs(x1 - x0) / 2, radiusY: Math.abs(y1 - y0) / 2 };
+}
+
+function ellipsePath(context, points) {
+  const { x, y, radiusX, radiusY } = ellipseOf(points);
+  context.ellipse(x, y, radiusX, radiusY, 0, 0, 2 * Math.PI);
 }
 
 function drawCircle(context, drawing) {

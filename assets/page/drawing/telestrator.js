@@ -2,27 +2,28 @@
 // drawings, each shown from the moment of the video it was made at.
 import { playingSource, stage, start, v } from '../core/stage.js';
 import { recordStep } from '../core/history.js';
-import { COLOURS, SURFACE_HEIGHT, SURFACE_WIDTH, WIDTHS, beginStrokeAt, drawDrawing, extendStrokeTo, textFont, toolNamed } from './shapes.js';
+import { SURFACE_HEIGHT, SURFACE_WIDTH, beginStrokeAt, drawDrawing, extendStrokeTo, textFont, toolNamed } from './shapes.js';
+import { DEFAULT_HOLD, drawingHold, drawingPen } from './pen.js';
 
 export const canvas = document.createElement('canvas');
 canvas.width = SURFACE_WIDTH;
 canvas.height = SURFACE_HEIGHT;
-canvas.style.cssText = 'position:absolute;inset:0;width:100%;height:100%';
 stage.appendChild(canvas);
 const pen = canvas.getContext('2d');
-const drawButton = document.querySelectorAll('#panel .item')[1];
-
-// How the next drawing is made.
-export const drawingPen = { tool: 'pen', colour: COLOURS[0].value, width: WIDTHS[0].value };
-// How long (video seconds) a drawing shows from its time; null: until cleared.
-export const HOLDS = [2, 4, 8, null];
-export const drawingHold = { seconds: 4, pauses: false };
+const drawButton = document.querySelector('#panel .item[data-action="draw"]');
 // Times this close are one, as a seek may land a hair off.
 const SAME_TIME_SECONDS = 0.001;
 
-// Every drawing of the current source, oldest first: { tool, colour, width,
-// points, text?, time }; the one the pointer is making, else null.
-export const drawings = [];
+/**
+ * @typedef {{ tool: string, colour: string, width: number, points: [number, number][], text?: string, time: number }} Drawing
+ */
+// Every drawing of the current source, oldest first; the one the pointer is
+// making, else null. Changed only here, by the functions below.
+/** @type {Drawing[]} */
+const drawingList = [];
+/** @type {ReadonlyArray<Readonly<Drawing>>} */
+export const drawings = drawingList;
+/** @type {Drawing} */
 let drawing = null;
 let drawingMode = false;
 
@@ -49,7 +50,7 @@ function shownAt(item, time) {
 }
 
 function shownDrawings() {
-  return drawings.filter((item) => shownAt(item, v.currentTime));
+  return drawingList.filter((item) => shownAt(item, v.currentTime));
 }
 
 // Draws what shows now; with a transform, onto a snapshot or a clip's frame.
@@ -78,10 +79,18 @@ function followTime() {
   }
 }
 
-export function drawingsChanged() {
+function drawingsChanged() {
   redrawSurface();
   canvas.dispatchEvent(new Event('drawingschange'));
 }
+
+// The hold decides what shows, and is saved with the drawings.
+document.addEventListener('penchange', (event) => {
+  const { changed } = /** @type {CustomEvent} */ (event).detail;
+  if (changed === 'hold' || changed === 'pauses') {
+    drawingsChanged();
+  }
+});
 
 // A step of the undo history between two lists of drawings of this source.
 function recordDrawings(before, after) {
@@ -89,7 +98,7 @@ function recordDrawings(before, after) {
   const set = (list) => {
     if (playingSource().key === source) {
       endDrawing();
-      drawings.splice(0, drawings.length, ...list);
+      drawingList.splice(0, drawingList.length, ...list);
       drawingsChanged();
     }
   };
@@ -97,22 +106,22 @@ function recordDrawings(before, after) {
 }
 
 function keepDrawing(item) {
-  const before = drawings.slice();
-  drawings.push(item);
+  const before = drawingList.slice();
+  drawingList.push(item);
   // Made here, it is no drawing that playback runs into.
   if (lastMomentTime !== null) {
     lastMomentTime = Math.max(lastMomentTime, item.time);
   }
-  recordDrawings(before, drawings.slice());
+  recordDrawings(before, drawingList.slice());
   drawingsChanged();
 }
 
 // Clears what shows now; drawings of other moments stay.
 export function clearDrawing() {
   endDrawing();
-  const before = drawings.slice();
-  const kept = drawings.filter((item) => !shownAt(item, v.currentTime));
-  drawings.splice(0, drawings.length, ...kept);
+  const before = drawingList.slice();
+  const kept = drawingList.filter((item) => !shownAt(item, v.currentTime));
+  drawingList.splice(0, drawingList.length, ...kept);
   if (kept.length !== before.length) {
     recordDrawings(before, kept);
   }
@@ -122,11 +131,15 @@ export function clearDrawing() {
 // For a new source, or its saved work: no step, as undo does not cross sources.
 export function replaceDrawings(list) {
   endDrawing();
-  drawings.splice(0, drawings.length, ...list);
+  drawingList.splice(0, drawingList.length, ...list);
   drawingsChanged();
 }
 
 // The surface is stretched over the stage, so layout offsets are scaled to it.
+/**
+ * @param {PointerEvent} event
+ * @returns {[number, number]}
+ */
 function surfacePoint(event) {
   return [
     event.offsetX * SURFACE_WIDTH / canvas.clientWidth,
@@ -138,7 +151,7 @@ function surfacePoint(event) {
 function endDrawing() {
   const was = drawing;
   drawing = null;
-  if (was && drawings.includes(was)) {
+  if (was && drawingList.includes(was)) {
     drawingsChanged();
   }
 }
@@ -162,7 +175,7 @@ canvas.addEventListener('pointermove', (event) => {
     return;
   }
   // Kept from its first movement on: a press alone draws nothing to take back.
-  const first = !drawings.includes(drawing);
+  const first = !drawingList.includes(drawing);
   const point = surfacePoint(event);
   if (drawing.tool === 'pen') {
     drawing.points.push(point);
@@ -192,10 +205,12 @@ function askForLabel(at) {
   field.setAttribute('aria-label', 'Label text');
   field.maxLength = 80;
   const scale = canvas.clientHeight / SURFACE_HEIGHT;
-  field.style.cssText = 'position:absolute;z-index:3;transform:translateY(-50%);min-width:8em;padding:0 2px;'
-    + 'background:#0008;border:1px dashed #fff8;outline:none;'
-    + 'left:' + at[0] * canvas.clientWidth / SURFACE_WIDTH + 'px;top:' + at[1] * scale + 'px;'
-    + 'color:' + drawingPen.colour + ';font:' + textFont(drawingPen.width).replace(/\d+px/, (size) => parseFloat(size) * scale + 'px');
+  field.className = 'label-field';
+  // Where it was pressed, in the pen's colour and at the label's size on screen.
+  field.style.left = at[0] * canvas.clientWidth / SURFACE_WIDTH + 'px';
+  field.style.top = at[1] * scale + 'px';
+  field.style.color = drawingPen.colour;
+  field.style.font = textFont(drawingPen.width).replace(/\d+px/, (size) => parseFloat(size) * scale + 'px');
   const label = { ...drawingPen, points: [at], time: v.currentTime };
   let done = false;
   const finish = (keep) => {
@@ -224,13 +239,18 @@ function askForLabel(at) {
 let lastMomentTime = null;
 let holdTimer = null;
 // Set while a clip is recorded: no pause at drawings then.
-export let drawingsPauseBlocked = false;
+let pausesBlocked = false;
+
+/** @param {boolean} blocked */
+export function blockDrawingPauses(blocked) {
+  pausesBlocked = blocked;
+}
 
 // Stops at the very moment of the drawing reached, and goes on after its hold.
 function pauseForDrawing(time) {
-  const reached = drawings.find((item) => lastMomentTime !== null && item.time > lastMomentTime + SAME_TIME_SECONDS
+  const reached = drawingList.find((item) => lastMomentTime !== null && item.time > lastMomentTime + SAME_TIME_SECONDS
     && item.time <= time + SAME_TIME_SECONDS);
-  if (!reached || !drawingHold.pauses || drawingsPauseBlocked) {
+  if (!reached || !drawingHold.pauses || pausesBlocked) {
     return;
   }
   v.pause();
@@ -239,7 +259,7 @@ function pauseForDrawing(time) {
     holdTimer = setTimeout(() => {
       holdTimer = null;
       start();
-    }, 1000 * (drawingHold.seconds ?? 4));
+    }, 1000 * (drawingHold.seconds ?? DEFAULT_HOLD));
   }, { once: true });
 }
 

@@ -3,10 +3,12 @@
 // colour and width.
 import { stage } from '../core/stage.js';
 import { COLOURS, TOOLS, WIDTHS } from './shapes.js';
-import { HOLDS, canvas, drawingHold, drawingPen, drawingsChanged, setDrawingMode } from './telestrator.js';
+import { canvas, setDrawingMode } from './telestrator.js';
+import { HOLDS, drawingHold, drawingPen, setColour, setHold, setPauses, setTool, setWidth } from './pen.js';
 import { pressPanelButton } from '../player/replay.js';
 import { addShortcuts } from '../core/shortcuts.js';
-import { CLIP_RANGES, clipChoice, clipExport, exportClip } from './clip-export.js';
+import { keepInFullscreen } from '../core/fullscreen-dock.js';
+import { CLIP_RANGES, cancelClip, clipRange, exportClip, setClipRange } from './clip-export.js';
 
 function stripButton(toolStrip, text, label, run) {
   const button = document.createElement('button');
@@ -31,24 +33,17 @@ function stripChoice(toolStrip, label, options, choose) {
 
 // Choosing a tool means drawing with it.
 function chooseTool(name) {
-  drawingPen.tool = name;
+  setTool(name);
   setDrawingMode(true);
-  showPen();
-}
-
-function chooseColour(value) {
-  drawingPen.colour = value;
-  showPen();
 }
 
 function nextColour() {
   const i = COLOURS.findIndex(({ value }) => value === drawingPen.colour);
-  chooseColour(COLOURS[(i + 1) % COLOURS.length].value);
+  setColour(COLOURS[(i + 1) % COLOURS.length].value);
 }
 
 function toggleWidth() {
-  drawingPen.width = drawingPen.width === WIDTHS[0].value ? WIDTHS[1].value : WIDTHS[0].value;
-  showPen();
+  setWidth(drawingPen.width === WIDTHS[0].value ? WIDTHS[1].value : WIDTHS[0].value);
 }
 
 // Made on first use, so the page holds nothing more until then.
@@ -63,29 +58,21 @@ function makeToolStrip() {
   const parts = {};
   parts.toolButtons = TOOLS.map((tool) => stripButton(strip, tool.symbol, tool.shown + ' (' + tool.key.toUpperCase() + ')', () => chooseTool(tool.name)));
   parts.colourButtons = COLOURS.map(({ name, value }) => {
-    const button = stripButton(strip, '', name[0].toUpperCase() + name.slice(1), () => chooseColour(value));
+    const button = stripButton(strip, '', name[0].toUpperCase() + name.slice(1), () => setColour(value));
     button.className = 'swatch';
     button.style.background = value;
     return button;
   });
   parts.widthButton = stripButton(strip, '▬', 'Thick line (W)', toggleWidth);
-  parts.holdChoice = stripChoice(strip, 'How long a drawing shows', HOLDS.map((seconds) => [String(seconds), seconds === null ? 'until cleared' : seconds + ' s']), (value) => {
-    drawingHold.seconds = value === 'null' ? null : Number(value);
-    drawingsChanged();
-  });
+  parts.holdChoice = stripChoice(strip, 'How long a drawing shows', HOLDS.map((seconds) => [String(seconds), seconds === null ? 'until cleared' : seconds + ' s']), (value) => setHold(value === 'null' ? null : Number(value)));
   const pauseBox = document.createElement('label');
   pauseBox.innerHTML = '<input type="checkbox"> pause';
   pauseBox.title = 'Pause at each drawing for its hold';
-  parts.pauseCheck = pauseBox.firstChild;
-  parts.pauseCheck.addEventListener('change', () => {
-    drawingHold.pauses = parts.pauseCheck.checked;
-    drawingsChanged();
-  });
+  parts.pauseCheck = /** @type {HTMLInputElement} */ (pauseBox.firstChild);
+  parts.pauseCheck.addEventListener('change', () => setPauses(parts.pauseCheck.checked));
   strip.appendChild(pauseBox);
-  parts.rangeChoice = stripChoice(strip, 'Clip of', CLIP_RANGES.map(({ name, shown }) => [name, shown]), (value) => {
-    clipChoice.range = value;
-  });
-  parts.rangeChoice.value = clipChoice.range;
+  parts.rangeChoice = stripChoice(strip, 'Clip of', CLIP_RANGES.map(({ name, shown }) => [name, shown]), setClipRange);
+  parts.rangeChoice.value = clipRange();
   stripButton(strip, '● Clip', 'Export a clip with the drawings (E)', exportClip);
   // How far the clip has got, and its Cancel, while it is made.
   parts.progress = document.createElement('span');
@@ -97,44 +84,51 @@ function makeToolStrip() {
   const cancel = document.createElement('button');
   cancel.type = 'button';
   cancel.textContent = 'Cancel';
-  cancel.addEventListener('click', () => clipExport?.cancel());
+  cancel.addEventListener('click', cancelClip);
   parts.progress.append(bar, cancel);
   parts.progressBar = bar;
   strip.appendChild(parts.progress);
-  return [strip, parts];
+  return { strip, parts };
 }
 
-// The strip shows what the pen will do and what the source's work says.
-function showPen() {
+// How the strip shows each setting of the pen.
+const SHOW_SETTING = {
+  tool: ({ toolButtons }) => TOOLS.forEach((tool, i) => toolButtons[i].setAttribute('aria-pressed', String(tool.name === drawingPen.tool))),
+  colour: ({ colourButtons }) => COLOURS.forEach(({ value }, i) => colourButtons[i].setAttribute('aria-pressed', String(value === drawingPen.colour))),
+  width: ({ widthButton }) => widthButton.setAttribute('aria-pressed', String(drawingPen.width === WIDTHS[1].value)),
+  hold: ({ holdChoice }) => {
+    holdChoice.value = String(drawingHold.seconds);
+  },
+  pauses: ({ pauseCheck }) => {
+    pauseCheck.checked = drawingHold.pauses;
+  }
+};
+
+// The strip shows what the pen will do and what the source's work says:
+// the setting changed, or all of them.
+function showPen(changed = null) {
   if (!stripParts) {
     return;
   }
-  const { toolButtons, colourButtons, widthButton, holdChoice, pauseCheck } = stripParts;
-  TOOLS.forEach((tool, i) => toolButtons[i].setAttribute('aria-pressed', String(tool.name === drawingPen.tool)));
-  COLOURS.forEach(({ value }, i) => colourButtons[i].setAttribute('aria-pressed', String(value === drawingPen.colour)));
-  widthButton.setAttribute('aria-pressed', String(drawingPen.width === WIDTHS[1].value));
-  holdChoice.value = String(drawingHold.seconds);
-  pauseCheck.checked = drawingHold.pauses;
+  for (const [setting, show] of Object.entries(SHOW_SETTING)) {
+    if (changed === null || changed === setting) {
+      show(stripParts);
+    }
+  }
 }
-canvas.addEventListener('drawingschange', showPen);
+document.addEventListener('penchange', (event) => showPen(/** @type {CustomEvent} */ (event).detail.changed));
 
 // Outside the stage, whose children stay as they are, but over its top edge;
-// inside it while it is full screen, where nothing else would show.
+// inside it while it is full screen (the dock moves it), where nothing else
+// would show.
 function placeToolStrip() {
   if (!toolStrip) {
     return;
   }
-  // Moved only when it must: a move between a press and its release loses the click.
   if (document.fullscreenElement === stage) {
-    if (toolStrip.parentNode !== stage) {
-      stage.insertBefore(toolStrip, canvas);
-    }
     toolStrip.style.top = '';
     toolStrip.style.left = '';
     return;
-  }
-  if (toolStrip.parentNode !== document.body) {
-    document.body.appendChild(toolStrip);
   }
   const box = stage.getBoundingClientRect();
   toolStrip.style.top = box.top + window.scrollY + 'px';
@@ -150,7 +144,9 @@ let stripFlash = null;
 
 function holdStrip(holder, on) {
   if (!toolStrip) {
-    [toolStrip, stripParts] = makeToolStrip();
+    ({ strip: toolStrip, parts: stripParts } = makeToolStrip());
+    document.body.appendChild(toolStrip);
+    keepInFullscreen(toolStrip, { before: canvas });
     toolStrip.addEventListener('pointerenter', () => holdStrip(toolStrip, true));
     toolStrip.addEventListener('pointerleave', () => holdStrip(toolStrip, false));
     toolStrip.addEventListener('focusin', placeToolStrip);
@@ -173,7 +169,8 @@ function flashStrip() {
   stripFlash = setTimeout(() => holdStrip('key', false), STRIP_FLASH_MS);
 }
 
-document.addEventListener('clipprogress', ({ detail }) => {
+document.addEventListener('clipprogress', (event) => {
+  const { detail } = /** @type {CustomEvent} */ (event);
   holdStrip('clip', Boolean(detail));
   stripParts.progress.hidden = !detail;
   if (detail) {
@@ -189,7 +186,7 @@ const withStrip = (run) => () => {
 };
 
 addShortcuts([
-  { key: 'd', shown: 'D', does: 'Drawing mode on / off', run: () => pressPanelButton(1) },
+  { key: 'd', shown: 'D', does: 'Drawing mode on / off', run: () => pressPanelButton('draw') },
   ...TOOLS.map((tool) => ({ key: tool.key, shown: tool.key.toUpperCase(), does: tool.shown + ' tool', run: withStrip(() => chooseTool(tool.name)) })),
   { key: 'x', shown: 'X', does: 'Next drawing colour', run: withStrip(nextColour) },
   { key: 'w', shown: 'W', does: 'Thin / thick line', run: withStrip(toggleWidth) },

@@ -2,7 +2,8 @@
 // project file, and marked on the timeline at their moments.
 import { v } from '../core/stage.js';
 import { drawingProblem, toolNamed } from './shapes.js';
-import { HOLDS, atMoment, canvas, drawingHold, drawings, replaceDrawings } from './telestrator.js';
+import { atMoment, canvas, drawings, replaceDrawings } from './telestrator.js';
+import { DEFAULT_HOLD, HOLDS, drawingHold, setHold, setPauses } from './pen.js';
 import { addWorkPart, workChanged } from '../analysis/work.js';
 import { watchPlayhead } from '../core/playhead.js';
 import { addTimelineLayer, refreshTimeline } from '../analysis/timeline.js';
@@ -43,8 +44,8 @@ function checkDrawings(value) {
 }
 
 function loadDrawings(value) {
-  drawingHold.seconds = value ? value.hold : 4;
-  drawingHold.pauses = value ? value.pauses : false;
+  setHold(value ? value.hold : DEFAULT_HOLD);
+  setPauses(value ? value.pauses : false);
   replaceDrawings(value ? value.drawings.map(drawingValue) : []);
 }
 
@@ -70,6 +71,6 @@ addTimelineLayer('drawings', () => drawings.map((item) => ({
 watchPlayhead(atMoment, () => drawings.length > 0);
 
 canvas.addEventListener('drawingschange', () => {
-  workChanged();
+  workChanged('drawings');
   refreshTimeline();
 });

@@ -22,8 +22,6 @@ function offerFullscreen() {
   prompt.id = 'fsprompt';
   prompt.setAttribute('role', 'status');
   prompt.textContent = FULLSCREEN_PROMPT;
-  prompt.style.cssText = 'position:absolute;top:50%;left:50%;transform:translate(-50%,-50%);z-index:5;'
-    + 'pointer-events:none;background:#000;color:#fff;padding:10px 18px;border-radius:10px;font-weight:700';
   const showPrompt = () => {
     prompt.hidden = fullscreenAlready();
   };

@@ -1,6 +1,7 @@
 // Playback and sources: the control bar, clips by address, video-service
 // embeds, local files and the stage's full screen.
 import { announceSource, note, playingSource, stage, start, v } from '../core/stage.js';
+import { addressName } from '../core/file-names.js';
 
 const EMBED_ENDPOINT = 'https://www.youtube-nocookie.com/embed/';
 // A video-service ID is 11 characters right after one of the markers; the
@@ -22,11 +23,11 @@ export function jump(seconds) {
 document.getElementById('play').addEventListener('click', togglePlay);
 document.getElementById('back').addEventListener('click', () => jump(-10));
 document.getElementById('fwd').addEventListener('click', () => jump(10));
-const volumeSlider = document.getElementById('vol');
+const volumeSlider = /** @type {HTMLInputElement} */ (document.getElementById('vol'));
 volumeSlider.addEventListener('input', () => {
   v.volume = Number(volumeSlider.value);
 });
-const speedSelect = document.getElementById('speed');
+const speedSelect = /** @type {HTMLSelectElement} */ (document.getElementById('speed'));
 speedSelect.addEventListener('change', () => {
   v.playbackRate = Number(speedSelect.value);
 });
@@ -61,7 +62,7 @@ function showVideo() {
 }
 
 let fileUrl = null;
-const filePicker = document.getElementById('file');
+const filePicker = /** @type {HTMLInputElement} */ (document.getElementById('file'));
 filePicker.addEventListener('change', () => {
   const file = filePicker.files[0];
   if (!file) {
@@ -79,17 +80,6 @@ filePicker.addEventListener('change', () => {
   start();
 });
 
-// A clip address is known by its file name, or by the whole text where it has none.
-export function addressName(text) {
-  const path = text.split(/[?#]/)[0];
-  const last = path.slice(path.lastIndexOf('/') + 1);
-  try {
-    return decodeURIComponent(last) || text;
-  } catch {
-    return last || text;
-  }
-}
-
 function embedVideo(id) {
   const frame = document.createElement('iframe');
   frame.setAttribute('width', '100%');
@@ -104,7 +94,7 @@ function embedVideo(id) {
 }
 
 function loadAddress() {
-  const text = document.getElementById('url').value.trim();
+  const text = /** @type {HTMLInputElement} */ (document.getElementById('url')).value.trim();
   const match = VIDEO_ID_PATTERN.exec(text);
   if (text) {
     // Otherwise choosing the same file again would be no change, and nothing would play it.

@@ -3,32 +3,36 @@
 import { note, start, v } from '../core/stage.js';
 import { clearDrawing, toggleDrawingMode } from '../drawing/telestrator.js';
 
-const panelButtons = document.querySelectorAll('#panel .item');
-
 function slowReplay() {
   v.currentTime = Math.max(0, v.currentTime - 10);
   v.playbackRate = 0.25;
   start();
 }
 
-const PANEL_ACTIONS = [
-  slowReplay,
-  toggleDrawingMode,
-  clearDrawing,
-  () => v.pause(),
-  () => {
+// Each panel button names its action in its data-action attribute.
+const PANEL_ACTIONS = {
+  replay: slowReplay,
+  draw: toggleDrawingMode,
+  clear: clearDrawing,
+  freeze: () => v.pause(),
+  slow: () => {
     v.playbackRate = 0.25;
   }
-];
-export function pressPanelButton(i) {
-  note(panelButtons[i].textContent + ' — active');
-  if (PANEL_ACTIONS[i]) {
-    PANEL_ACTIONS[i]();
-  }
+};
+
+/** @param {string} action */
+function panelButton(action) {
+  return /** @type {HTMLButtonElement} */ (document.querySelector('#panel .item[data-action="' + action + '"]'));
 }
-panelButtons.forEach((button, i) => {
-  button.addEventListener('click', () => pressPanelButton(i));
-});
+
+// As a click on the button: its note, then its action.
+export function pressPanelButton(action) {
+  note(panelButton(action).textContent + ' — active');
+  PANEL_ACTIONS[action]();
+}
+for (const action of Object.keys(PANEL_ACTIONS)) {
+  panelButton(action).addEventListener('click', () => pressPanelButton(action));
+}
 
 const FALLBACK_FRAME_SECONDS = 1 / 30;
 // Two frame gaps this close are one length, rounded.

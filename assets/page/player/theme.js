@@ -27,7 +27,7 @@ const THEMES = {
 const DEFAULT_THEME = 'github-dark';
 const THEME_PROPERTIES = ['--bg', '--panel', '--txt', '--acc'];
 
-const themeSelect = document.getElementById('theme');
+const themeSelect = /** @type {HTMLSelectElement} */ (document.getElementById('theme'));
 
 function setTheme(name) {
   const colours = Object.hasOwn(THEMES, name) ? THEMES[name] : THEMES[DEFAULT_THEME];

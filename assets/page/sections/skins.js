@@ -30,7 +30,7 @@ const SKINS = [
   'gravel_concrete_03', 'anti_skid_tiles', 'brown_floor_tiles',
   'checkered_pavement_tiles', 'clay_roof_tiles', 'clay_roof_tiles_02'
 ];
-const skinSelect = document.getElementById('skin');
+const skinSelect = /** @type {HTMLSelectElement} */ (document.getElementById('skin'));
 
 function skinText(key) {
   return key.split('_').map((part) => part.charAt(0).toUpperCase() + part.slice(1)).join(' ');
