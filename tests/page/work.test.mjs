@@ -103,6 +103,11 @@ test('CSV, JSON project and XML edit list are downloads that parse back to the e
   assert.deepEqual(project.codes.map((code) => code.name),
     ['Goal', 'Shot', 'Save', 'Pass', 'Turnover', 'Foul', 'Set piece', 'Highlight', 'Note']);
 
+  // An event with no note, and events whose code is gone from the codes.
+  await tagAt(page, 30, '2');
+  await page.click('#tagbar .tag-edit');
+  await page.click('.code-edit:nth-child(6) button:text-is("Remove")');
+  const tagged = [...EVENTS, { start: 25, end: 33, code: 'Shot', note: '' }];
   const xml = await exportWork(page, 'XML');
   assert.equal(xml.name, 'tags-flower.xml');
   const dir = mkdtempSync(path.join(tmpdir(), 'orbalix-xml-'));
@@ -110,16 +115,18 @@ test('CSV, JSON project and XML edit list are downloads that parse back to the e
   const file = path.join(dir, xml.name);
   writeFileSync(file, xml.text);
   execFileSync('xmllint', ['--noout', file]);
-  assert.equal(xpath(file, 'count(/file/ALL_INSTANCES/instance)'), String(EVENTS.length));
-  const instances = EVENTS.map((_, i) => {
+  assert.equal(xpath(file, 'count(/file/ALL_INSTANCES/instance)'), String(tagged.length));
+  assert.equal(xpath(file, 'count(//label)'), String(EVENTS.length));
+  const instances = tagged.map((_, i) => {
     const field = (name) => xpath(file, `string(/file/ALL_INSTANCES/instance[${i + 1}]/${name})`);
     return { id: field('ID'), start: Number(field('start')), end: Number(field('end')), code: field('code'), note: field('label/text') };
   });
-  assert.deepEqual(instances, EVENTS.map((event, i) => ({ id: String(i + 1), ...event, note: event.note.replace(XML_LEFT_OUT, '') })));
+  assert.deepEqual(instances, tagged.map((event, i) => ({ id: String(i + 1), ...event, note: event.note.replace(XML_LEFT_OUT, '') })));
+  const row = (n) => [xpath(file, `string(/file/ROWS/row[${n}]/code)`), ...['R', 'G', 'B'].map((c) => xpath(file, `string(/file/ROWS/row[${n}]/${c})`))];
+  // The eight codes left and the removed one, in the grey its events show in; #e5484d in sixteen-bit channels.
   assert.equal(xpath(file, 'count(/file/ROWS/row)'), '9');
-  assert.equal(xpath(file, 'string(/file/ROWS/row[1]/code)'), 'Goal');
-  // #e5484d in sixteen-bit channels.
-  assert.deepEqual(['R', 'G', 'B'].map((c) => xpath(file, `string(/file/ROWS/row[1]/${c})`)), ['58853', '18504', '19789']);
+  assert.deepEqual(row(1), ['Goal', '58853', '18504', '19789']);
+  assert.deepEqual(row(9), ['Foul', '34952', '34952', '34952']);
 });
 
 test('an import merges with exact duplicates skipped, or replaces after asking', async (t) => {

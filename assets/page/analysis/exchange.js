@@ -8,41 +8,13 @@ import { codesFor } from './code-model.js';
 import { codes } from './codes.js';
 import { copyEvents, mergeEvents } from './event-model.js';
 import { events } from './events.js';
-import { csvEvents, eventsCsv, seconds3 } from './csv.js';
-
-const XML_FORBIDDEN = /[^\t\n\r\u0020-\uD7FF\uE000-\uFFFD\u{10000}-\u{10FFFF}]/gu;
-
-function xmlText(text) {
-  return text.replace(XML_FORBIDDEN, '').replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
-    .replace(/"/g, '&quot;').replace(/'/g, '&apos;');
-}
-
-// Colour channels as the edit-list tools count them, 0 to 65535.
-function xmlChannels(colour) {
-  return [1, 3, 5].map((at) => parseInt(colour.slice(at, at + 2), 16) * 257);
-}
-
-function eventsXml() {
-  const instances = events.map((e, i) => '    <instance>\n'
-    + '      <ID>' + (i + 1) + '</ID>\n'
-    + '      <start>' + seconds3(e.start) + '</start>\n'
-    + '      <end>' + seconds3(e.end) + '</end>\n'
-    + '      <code>' + xmlText(e.code) + '</code>\n'
-    + '      <label>\n        <text>' + xmlText(e.note) + '</text>\n      </label>\n'
-    + '    </instance>\n').join('');
-  const rows = codes.map((code) => {
-    const [r, g, b] = xmlChannels(code.colour);
-    return '    <row>\n      <code>' + xmlText(code.name) + '</code>\n'
-      + '      <R>' + r + '</R>\n      <G>' + g + '</G>\n      <B>' + b + '</B>\n    </row>\n';
-  }).join('');
-  return '<?xml version="1.0" encoding="UTF-8"?>\n<file>\n  <ALL_INSTANCES>\n' + instances
-    + '  </ALL_INSTANCES>\n  <ROWS>\n' + rows + '  </ROWS>\n</file>\n';
-}
+import { csvEvents, eventsCsv } from './csv.js';
+import { eventsXml } from './xml.js';
 
 const EXPORTS = [
   { label: 'CSV', name: () => 'tags-' + sourceFileName() + '.csv', type: 'text/csv;charset=utf-8', body: () => eventsCsv(events) },
   { label: 'Project', name: () => 'project-' + sourceFileName() + '.json', type: 'application/json', body: () => JSON.stringify(workProject(), null, 2) + '\n' },
-  { label: 'XML', name: () => 'tags-' + sourceFileName() + '.xml', type: 'application/xml', body: eventsXml }
+  { label: 'XML', name: () => 'tags-' + sourceFileName() + '.xml', type: 'application/xml', body: () => eventsXml(events, codes) }
 ];
 
 function exportWork(format) {
