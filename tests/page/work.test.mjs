@@ -149,6 +149,49 @@ test('an import merges with exact duplicates skipped, or replaces after asking',
   assert.equal((await eventRows(page)).length, 4);
 });
 
+const tagNames = (page) => page.$$eval('#tagbar .tag', (tags) => tags.map((tag) => tag.textContent));
+const DEFAULT_TAGS = ['1 Goal', '2 Shot', '3 Save', '4 Pass', '5 Turnover', '6 Foul', '7 Set piece', '8 Highlight', '9 Note'];
+
+// The page's own exports, taken into a fresh store (another browser, or the
+// page on another port) each way, and undone to the fresh store again.
+const FRESH_IMPORTS = [
+  { file: 'CSV', mode: 'merge', says: '4 events added. Note made room for Big chance.',
+    tags: [...DEFAULT_TAGS.slice(0, 8), '9 Big chance'] },
+  { file: 'CSV', mode: 'replace', says: '4 events.', tags: ['1 Goal', '2 Foul', '3 Big chance'] },
+  { file: 'Project', mode: 'merge', says: '4 events added. Highlight made room for Big chance. No room among the 9 codes for Code 9.',
+    tags: [...DEFAULT_TAGS.slice(0, 7), '8 Big chance', '9 Note'] },
+  { file: 'Project', mode: 'replace', says: '4 events.',
+    tags: ['1 Goal', '2 Shot', '3 Save', '4 Pass', '5 Turnover', '6 Set piece', '7 Big chance', '8 Note', '9 Code 9'] },
+];
+
+test('the page\'s own CSV and project import into a fresh store, merged or replaced, with a renamed code and a removed code\'s event', async (t) => {
+  const { page } = await openPaused(suite, t);
+  await page.click('#tagbar .tag-edit');
+  await page.fill('.code-edit:nth-child(8) input >> nth=0', 'Big chance');
+  await page.locator('.code-edit:nth-child(8) input >> nth=0').dispatchEvent('change');
+  await page.evaluate(() => document.activeElement.blur());
+  for (const [time, key] of [[10, '1'], [20, '8'], [30, '6']]) await tagAt(page, time, key);
+  await page.click('.code-edit:nth-child(6) button:text-is("Remove")');
+  await page.click('.code-editors button:text-is("Add code")');
+  // Nine codes and an event whose code is gone: a merge still has all it needs.
+  assert.equal(await importWork(page, 'more.csv', tagsCsv([{ start: 1, end: 2, code: 'Goal', note: 'early' }])),
+    'Imported more.csv: 1 event added.');
+  const rows = await eventRows(page);
+  assert.deepEqual(rows.map((row) => row.code), ['Goal', 'Goal', 'Big chance', 'Foul']);
+  const files = { CSV: await exportWork(page, 'CSV'), Project: await exportWork(page, 'Project') };
+
+  const fresh = (await openPaused(suite, t)).page;
+  for (const { file, mode, says, tags } of FRESH_IMPORTS) {
+    const { name, text } = files[file];
+    assert.equal(await importWork(fresh, name, text, mode), `Imported ${name}: ${says}`, `${file}, ${mode}`);
+    assert.deepEqual(await eventRows(fresh), rows, `${file}, ${mode}`);
+    assert.deepEqual(await tagNames(fresh), tags, `${file}, ${mode}`);
+    await pressKey(fresh, 'ControlOrMeta+z');
+    assert.deepEqual(await eventRows(fresh), []);
+    assert.deepEqual(await tagNames(fresh), DEFAULT_TAGS);
+  }
+});
+
 const GOOD = 'start,end,code,note\r\n1.000,2.000,Goal,\r\n';
 const BROKEN = [
   { name: 'wrong columns', file: 'a.csv', text: 'start,stop,code,note\r\n1,2,Goal,\r\n', says: 'line 1: the columns must be start,end,code,note' },

@@ -82,35 +82,66 @@ export function copyCodes(list) {
   return list.map(({ name, colour, lead, lag }) => ({ name, colour, lead, lag }));
 }
 
-/**
- * Codes of the incoming list that are not here yet are added after ours.
- * @param {readonly Code[]} current
- * @param {readonly Code[]} incoming
- * @returns {Code[]}
- */
-export function mergeCodes(current, incoming) {
-  const names = new Set(current.map((code) => code.name));
-  return [...current, ...incoming.filter((code) => !names.has(code.name))];
+// A colour for one more code: the first default colour the list has not
+// taken, else the defaults again in turn.
+function freeColour(list) {
+  const free = DEFAULT_CODES.find(({ colour }) => !list.some((code) => code.colour === colour));
+  return free ? free.colour : DEFAULT_CODES[list.length % DEFAULT_CODES.length].colour;
 }
 
 /**
- * The known codes and one more for each event code not known yet, coloured in
- * the defaults' order, so that every imported event has its code.
+ * The codes a list of events names: those known keep their settings, in the
+ * known order, and the others follow in the order they first come, coloured.
  * @param {readonly { code: string }[]} list
  * @param {readonly Code[]} known
  * @returns {Code[]}
  */
-export function codesFor(list, known) {
-  const names = new Set(known.map((code) => code.name));
-  const added = [];
-  for (const { code } of list) {
-    if (!names.has(code)) {
-      names.add(code);
-      const colour = DEFAULT_CODES[(known.length + added.length) % DEFAULT_CODES.length].colour;
-      added.push({ name: code, colour, lead: CODE_LEAD, lag: CODE_LAG });
+export function namedCodes(list, known) {
+  const names = new Set(list.map(({ code }) => code));
+  const named = copyCodes(known.filter((code) => names.has(code.name)));
+  for (const name of names) {
+    if (!named.some((code) => code.name === name)) {
+      named.push({ name, colour: freeColour(named), lead: CODE_LEAD, lag: CODE_LAG });
     }
   }
-  return [...copyCodes(known), ...added];
+  return named;
+}
+
+/**
+ * The codes in force with a file's codes brought in, at most MAX_CODES. A
+ * file's code that events use takes a free place, else the place of a code
+ * here that no event uses (one the file lacks first, from the last); a
+ * file's code no event uses takes only a free place. A code here keeps its
+ * settings. room: the codes that gave way, each with the one that came;
+ * left: the file's codes that found no place, in the file's order.
+ * @param {readonly Code[]} current
+ * @param {readonly Code[]} incoming
+ * @param {ReadonlySet<string>} used names of the codes the events have
+ * @returns {{ codes: Code[], room: { gone: string, came: string }[], left: string[] }}
+ */
+export function bringCodes(current, incoming, used) {
+  const result = copyCodes(current);
+  const coming = copyCodes(incoming.filter((code) => !current.some((here) => here.name === code.name)));
+  const inFile = new Set(incoming.map((code) => code.name));
+  const unused = [...result.keys()].filter((i) => !used.has(result[i].name)).reverse();
+  const givers = [...unused.filter((i) => !inFile.has(result[i].name)), ...unused.filter((i) => inFile.has(result[i].name))];
+  const room = [];
+  const left = [];
+  const place = (code, mayDisplace) => {
+    if (result.length < MAX_CODES) {
+      result.push(code);
+    } else if (mayDisplace && givers.length) {
+      const i = givers.shift();
+      room.push({ gone: result[i].name, came: code.name });
+      result[i] = code;
+    } else {
+      left.push(code.name);
+    }
+  };
+  // Codes with events are placed first, so that they come before the others.
+  coming.filter((code) => used.has(code.name)).forEach((code) => place(code, true));
+  coming.filter((code) => !used.has(code.name)).forEach((code) => place(code, false));
+  return { codes: result, room, left: coming.map((code) => code.name).filter((name) => left.includes(name)) };
 }
 
 function sameCode(a, b) {

@@ -1,7 +1,7 @@
 // The codes in force for the open source: up to nine, on keys 1 to 9, kept
 // as a part of the work; what a code is lives in code-model.js.
 import { addWorkPart } from './work.js';
-import { UNCODED_COLOUR, checkCodes, codeChanges, copyCodes, defaultCodes, mergeCodes } from './code-model.js';
+import { UNCODED_COLOUR, checkCodes, codeChanges, copyCodes, defaultCodes } from './code-model.js';
 
 /** @typedef {import('./code-model.js').Code} Code */
 
@@ -23,6 +23,6 @@ addWorkPart('codes', {
     codes = value ? copyCodes(value) : defaultCodes();
   },
   check: checkCodes,
-  merge: mergeCodes,
+  // No merge of its own: an import brings codes in where it knows the events.
   changes: codeChanges
 });

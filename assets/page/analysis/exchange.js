@@ -4,7 +4,7 @@ import { note, sourceFileName } from '../core/stage.js';
 import { download } from '../core/download.js';
 import { noWorkReason } from './drawer.js';
 import { checkWork, projectWork, replaceWork, workProject, workSource } from './work.js';
-import { codesFor } from './code-model.js';
+import { MAX_CODES, bringCodes, namedCodes } from './code-model.js';
 import { codes } from './codes.js';
 import { copyEvents, mergeEvents } from './event-model.js';
 import { events } from './events.js';
@@ -27,16 +27,52 @@ function exportWork(format) {
   note('Saved ' + name + '.');
 }
 
-// Each import reads its file into the part values it would load, or throws.
-function csvWork(text, mode) {
-  const incoming = csvEvents(text);
-  const next = { events: mode === 'replace' ? copyEvents(incoming) : mergeEvents(events, incoming) };
-  next.codes = codesFor(next.events, codes);
+// Names as a sentence lists them: "A", "A and B", "A, B and C".
+function nameList(names) {
+  return names.length < 2 ? names.join('') : names.slice(0, -1).join(', ') + ' and ' + names[names.length - 1];
+}
+
+function usedCodes(list) {
+  return new Set(list.map((event) => event.code));
+}
+
+// What the note adds on the codes an import brought in: the codes that made
+// room, and those that found none, whose events stay, as a removed code's do.
+function codesTold({ room, left }, used) {
+  let told = '';
+  if (room.length) {
+    told += ' ' + nameList(room.map(({ gone }) => gone)) + ' made room for ' + nameList(room.map(({ came }) => came)) + '.';
+  }
+  if (left.length) {
+    told += ' No room among the ' + MAX_CODES + ' codes for ' + nameList(left) + '.';
+    const kept = left.filter((name) => used.has(name));
+    if (kept.length) {
+      told += ' The events of ' + nameList(kept) + ' are kept, in grey.';
+    }
+  }
+  return told;
+}
+
+// The file's codes brought into the values, and what the note says of them.
+function withCodes(values, current, incoming) {
+  const used = usedCodes(values.events ?? events);
+  const brought = bringCodes(current, incoming, used);
+  const next = { ...values, codes: brought.codes };
   const fault = checkWork(next);
   if (fault) {
     throw new Error(fault);
   }
-  return next;
+  return { values: next, told: codesTold(brought, used) };
+}
+
+// Each import reads its file into the part values it would load, with what
+// the note should say of the codes, or throws. A CSV's codes are those its
+// events name; a replace takes the file's codes alone.
+function csvWork(text, mode) {
+  const incoming = csvEvents(text);
+  const replacing = mode === 'replace';
+  const values = { events: replacing ? copyEvents(incoming) : mergeEvents(events, incoming) };
+  return withCodes(values, replacing ? [] : codes, namedCodes(incoming, codes));
 }
 
 function jsonWork(text, mode) {
@@ -46,7 +82,8 @@ function jsonWork(text, mode) {
   } catch (error) {
     throw new Error('the file is not complete JSON (' + error.message + ')');
   }
-  return projectWork(project, mode);
+  const values = projectWork(project, mode);
+  return mode === 'replace' ? { values, told: '' } : withCodes(values, codes, project.codes ?? []);
 }
 
 const IMPORTS = [
@@ -58,7 +95,7 @@ const IMPORT_QUESTION = 'Replace all the work on this clip with the file\'s? Und
 // The file is read and checked whole before anything is asked or touched.
 async function importWork(file, mode) {
   const format = IMPORTS.find(({ extension }) => file.name.toLowerCase().endsWith(extension));
-  let values;
+  let read;
   try {
     if (!workSource) {
       throw new Error(noWorkReason());
@@ -66,7 +103,7 @@ async function importWork(file, mode) {
     if (!format) {
       throw new Error('only ' + IMPORTS.map(({ extension }) => extension).join(' and ') + ' files can be imported');
     }
-    values = format.read(await file.text(), mode);
+    read = format.read(await file.text(), mode);
   } catch (error) {
     note('Nothing imported from ' + file.name + ': ' + error.message.replace(/\.$/, '') + '.');
     return;
@@ -76,9 +113,10 @@ async function importWork(file, mode) {
     return;
   }
   const before = events.length;
-  replaceWork(values);
+  replaceWork(read.values);
   const count = (n) => n + (n === 1 ? ' event' : ' events');
-  note('Imported ' + file.name + ': ' + (mode === 'replace' ? count(events.length) + '.' : count(events.length - before) + ' added.'));
+  note('Imported ' + file.name + ': ' + (mode === 'replace' ? count(events.length) + '.' : count(events.length - before) + ' added.')
+    + read.told);
 }
 
 const drawerSide = document.getElementById('drawer-side');
