@@ -6,7 +6,7 @@ import { DEMO_CLIP } from '../lib/browser.mjs';
 import { launchFirefox, openPlayerInFirefox } from '../lib/firefox.mjs';
 import { playerSuite } from '../page/suite.mjs';
 import {
-  playing, playingPast, pauseAt, seekBy, pressKey, clickOn, drawStroke, drawnPixelCount, videoState, noteText,
+  playing, playingPast, pauseAt, seekBy, pressKey, pressOnLayout, clickOn, drawStroke, drawnPixelCount, videoState, noteText,
 } from '../lib/gestures.mjs';
 import { CLIP_LENGTH, openDrawer, eventRows, timelineMarks } from '../lib/analysis.mjs';
 
@@ -97,7 +97,7 @@ test('the slow replay starts 10 s back at a quarter speed and says so', async (t
   assert.equal(await page.$eval('#speed', (speed) => speed.value), '.25');
 });
 
-test('a key tags an event onto the list and the timeline, and the loop wraps from B to A', async (t) => {
+test('a key tags an event onto the list and the timeline, Ctrl+Alt and a digit filters them, and the loop wraps from B to A', async (t) => {
   const { page } = await suite.open(t);
   await playingPast(page, 3);
   await openDrawer(page);
@@ -106,6 +106,15 @@ test('a key tags an event onto the list and the timeline, and the loop wraps fro
   assert.deepEqual(await eventRows(page), [{ time: '00:07.0', code: 'Shot', note: '' }]);
   const [mark] = await timelineMarks(page);
   assert.ok(Math.abs(mark.from - 7 / CLIP_LENGTH) < 0.01 && Math.abs(mark.to - 15 / CLIP_LENGTH) < 0.01, JSON.stringify(mark));
+  // The digit row by its place, as an AZERTY layout types it, and Ctrl+Alt with a digit as Firefox passes it on.
+  await pauseAt(page, 20);
+  await pressOnLayout(page, '&', 'Digit1');
+  await page.keyboard.down('Control');
+  await page.keyboard.down('Alt');
+  await pressKey(page, 'Digit1');
+  await page.keyboard.up('Alt');
+  await page.keyboard.up('Control');
+  assert.deepEqual(await eventRows(page), [{ time: '00:15.0', code: 'Goal', note: '' }]);
   await pauseAt(page, 10);
   await pressKey(page, '[');
   await pauseAt(page, 11);

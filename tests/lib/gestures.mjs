@@ -78,6 +78,16 @@ export async function pressKey(page, key) {
   await page.evaluate(() => undefined);
 }
 
+// Presses the key at a place on the keyboard (code: 'Digit1') as another
+// layout types it (key: '&' on AZERTY), with modifiers held ({ ctrlKey: true }).
+// The page sends it itself, as no browser driver switches layouts.
+export async function pressOnLayout(page, key, code, modifiers = {}) {
+  await page.evaluate((press) => {
+    const target = document.activeElement ?? document.body;
+    for (const type of ['keydown', 'keyup']) target.dispatchEvent(new KeyboardEvent(type, { ...press, bubbles: true, cancelable: true }));
+  }, { key, code, ...modifiers });
+}
+
 // Ways to do one thing: a button and a key, for tables of triggers.
 export const clickOn = (selector, name = selector) => ({ name: `the ${name} button`, act: (page) => page.click(selector) });
 export const keyPress = (key, name = key === ' ' ? 'Space' : key) => ({ name: `the ${name} key`, act: (page) => pressKey(page, key) });

@@ -77,7 +77,7 @@ test('the shortcut list names the keys for tagging, going through events, filter
   await pressKey(page, '?');
   const rows = await page.$$eval('#shortcuts tr', (all) => all.map((row) => [...row.cells].map((cell) => cell.textContent)));
   for (const [key, does] of [['1 … 9', 'Tag an event with that code'], ['N', 'Next event'], ['P', 'Previous event'],
-    ['Shift+1 … 9', 'Show only that code\'s events'], ['Shift+0', 'Show every code\'s events'],
+    ['Ctrl+Alt+1 … 9', 'Show only that code\'s events'], ['Ctrl+Alt+0', 'Show every code\'s events'],
     ['[', 'Loop start (A) here'], [']', 'Loop end (B) here'], ['\\', 'Clear the loop'], ['Esc', 'Stop Play all']]) {
     assert.ok(rows.some(([k, d]) => k === key && d === does), `${key}: ${does}`);
   }

@@ -81,7 +81,7 @@ const EVENTS = [
 test('Play all plays the shown codes\' events from start to end in time order', async (t) => {
   const { page } = await openPaused(suite, t);
   await importWork(page, 'tags.csv', tagsCsv(EVENTS));
-  await pressKey(page, 'Shift+Digit1');
+  await pressKey(page, 'Control+Alt+Digit1');
   await recordPlayback(page);
   await page.click('#play-all');
   await page.waitForFunction(() => window.playback.some((entry) => 'pause' in entry), null, { timeout: 30000 });

@@ -2,9 +2,9 @@
 // it, the event list with its edits and undo, the filter by code and n / p.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { playerSuite, pauseAt, videoState, noteText } from './suite.mjs';
-import { seekBy } from '../lib/gestures.mjs';
-import { CLIP_LENGTH, openPaused, eventRows, timelineMarks, exportWork, parseCsv } from '../lib/analysis.mjs';
+import { playerSuite, videoReady, pauseAt, videoState, noteText } from './suite.mjs';
+import { seekBy, pressOnLayout } from '../lib/gestures.mjs';
+import { CLIP_LENGTH, openDrawer, openPaused, eventRows, timelineMarks, exportWork, parseCsv } from '../lib/analysis.mjs';
 
 const suite = playerSuite();
 
@@ -108,11 +108,11 @@ test('a click in the list plays the event\'s range; notes and codes are edited i
   assert.deepEqual(await eventRows(page), edited.slice(1));
 });
 
-test('Shift and a digit show that code\'s events alone, Shift+0 all again, and n and p go through those shown', async (t) => {
+test('Ctrl+Alt and a digit show that code\'s events alone, Ctrl+Alt+0 all again, and n and p go through those shown', async (t) => {
   const { page } = await openPaused(suite, t);
   for (const [time, key] of [[10, '1'], [15, '2'], [25, '1'], [30, '2']]) await tagAt(page, time, (p) => p.keyboard.press(key));
   await pauseAt(page, 0);
-  await page.keyboard.press('Shift+Digit1');
+  await page.keyboard.press('Control+Alt+Digit1');
   assert.deepEqual((await eventRows(page)).map((row) => row.time), ['00:05.0', '00:20.0']);
   assert.equal((await timelineMarks(page)).length, 2);
   const go = async (key) => {
@@ -121,7 +121,31 @@ test('Shift and a digit show that code\'s events alone, Shift+0 all again, and n
     return (await videoState(page)).time;
   };
   assert.deepEqual([await go('n'), await go('n'), await go('n'), await go('p'), await go('p')], [5, 20, 20, 5, 5]);
-  await page.keyboard.press('Shift+Digit0');
+  await page.keyboard.press('Control+Alt+Digit0');
   assert.equal((await eventRows(page)).length, 4);
   assert.deepEqual([await go('n'), await go('n'), await go('p')], [10, 20, 10]);
+});
+
+// The layout map Chromium gives on a French AZERTY keyboard, of the digit row.
+function azertyLayout() {
+  const layout = { Digit1: '&', Digit2: 'é', Digit3: '"', Digit4: '\'', Digit5: '(', Digit6: '-', Digit7: 'è', Digit8: '_', Digit9: 'ç', Digit0: 'à' };
+  Object.defineProperty(navigator, 'keyboard', { value: { getLayoutMap: async () => new Map(Object.entries(layout)) } });
+}
+
+test('on an AZERTY layout the digit row and the numpad tag by their place, Ctrl+Alt with a digit filters, and the keys show as the layout prints them', async (t) => {
+  const { page } = await suite.open(t, null, { beforeLoad: azertyLayout });
+  await videoReady(page);
+  await openDrawer(page);
+  for (const [time, key, code] of [[10, '&', 'Digit1'], [20, 'é', 'Digit2'], [30, '3', 'Numpad3']]) {
+    await tagAt(page, time, (p) => pressOnLayout(p, key, code));
+  }
+  assert.deepEqual((await eventRows(page)).map((row) => row.code), ['Goal', 'Shot', 'Save']);
+  // AltGr, Ctrl and Alt to Windows, makes that key a tilde.
+  await pressOnLayout(page, '~', 'Digit2', { ctrlKey: true, altKey: true });
+  assert.deepEqual((await eventRows(page)).map((row) => row.code), ['Shot']);
+  assert.deepEqual(await page.$$eval('#tagbar .tag kbd', (keys) => keys.map((key) => key.textContent)),
+    ['&', 'é', '"', '\'', '(', '-', 'è', '_', 'ç']);
+  await page.keyboard.press('?');
+  const rows = await page.$$eval('#shortcuts tr', (all) => all.map((row) => row.cells[0].textContent));
+  for (const shown of ['& … ç', 'Ctrl+Alt+& … ç', 'Ctrl+Alt+à']) assert.ok(rows.includes(shown), shown);
 });

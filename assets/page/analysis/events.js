@@ -1,7 +1,7 @@
 // The open source's tagged events: tagging by key or button, the filter by
 // code, and their marks on the timeline; what an event is lives in event-model.js.
 import { note, v, videoOnStage } from '../core/stage.js';
-import { addShortcuts } from '../core/shortcuts.js';
+import { CTRL_ALT, addShortcuts, keyLabel } from '../core/shortcuts.js';
 import { EMBED_UNFOLLOWED } from './drawer.js';
 import { addWorkPart, replaceWork } from './work.js';
 import { addTimelineLayer, clipLength, refreshTimeline } from './timeline.js';
@@ -65,7 +65,7 @@ export function tagEvent(i) {
   note('Tagged ' + code.name + ' at ' + eventTime(time) + ': ' + eventTime(event.start) + '–' + eventTime(event.end) + '.');
 }
 
-// Shift+1 to 9 show one code's events; Shift+0 shows them all again.
+// Ctrl+Alt+1 to 9 show one code's events; Ctrl+Alt+0 shows them all again.
 function showCode(i) {
   shownCode = i === null ? null : codes[i]?.name ?? shownCode;
   document.dispatchEvent(new CustomEvent('eventfilter'));
@@ -82,8 +82,13 @@ addWorkPart('events', {
   changes: eventChanges
 });
 
+// The digits by their place, so that every layout tags from its digit row
+// (and the numpad), shown as the user's layout prints them.
+const digitRange = (chord) => () => chord + keyLabel('Digit1') + ' … ' + keyLabel('Digit' + MAX_CODES);
+
 addShortcuts([
-  ...Array.from({ length: MAX_CODES }, (_, i) => ({ key: String(i + 1), shown: i ? null : '1 … 9', does: 'Tag an event with that code', run: () => tagEvent(i) })),
-  ...Array.from({ length: MAX_CODES }, (_, i) => ({ code: 'Digit' + (i + 1), shift: true, shown: i ? null : 'Shift+1 … 9', does: 'Show only that code\'s events', run: () => showCode(i) })),
-  { code: 'Digit0', shift: true, shown: 'Shift+0', does: 'Show every code\'s events', run: () => showCode(null) }
+  ...Array.from({ length: MAX_CODES }, (_, i) => ({ code: 'Digit' + (i + 1), shown: i ? null : digitRange(''), does: 'Tag an event with that code', run: () => tagEvent(i) })),
+  ...Array.from({ length: MAX_CODES }, (_, i) => ({ code: 'Numpad' + (i + 1), shown: null, does: 'Tag an event with that code', run: () => tagEvent(i) })),
+  ...Array.from({ length: MAX_CODES }, (_, i) => ({ code: 'Digit' + (i + 1), ctrlAlt: true, shown: i ? null : digitRange(CTRL_ALT), does: 'Show only that code\'s events', run: () => showCode(i) })),
+  { code: 'Digit0', ctrlAlt: true, shown: () => CTRL_ALT + keyLabel('Digit0'), does: 'Show every code\'s events', run: () => showCode(null) }
 ]);

@@ -1,6 +1,7 @@
 // The tag bar: a button for each code, and the editor that renames,
 // recolours, retimes, adds and removes codes, each change one undoable step.
 import { note } from '../core/stage.js';
+import { keyLabel } from '../core/shortcuts.js';
 import { replaceWork } from './work.js';
 import { CODE_LAG, CODE_LEAD, DEFAULT_CODES, MAX_CODES, MAX_CODE_REACH, MAX_NAME_LENGTH, UNCODED_COLOUR, checkCodes, copyCodes } from './code-model.js';
 import { codeNamed, codes } from './codes.js';
@@ -20,7 +21,7 @@ function tagButton(code, i) {
   button.className = 'tag';
   button.style.setProperty('--code', code.colour);
   button.innerHTML = '<kbd></kbd> <span></span>';
-  button.firstChild.textContent = String(i + 1);
+  button.firstChild.textContent = keyLabel('Digit' + (i + 1));
   button.lastChild.textContent = code.name;
   button.title = 'Tag ' + code.name + ' (' + code.lead + ' s before, ' + code.lag + ' s after)';
   button.addEventListener('click', () => tagEvent(i));
@@ -149,6 +150,7 @@ function addCode() {
 }
 
 document.addEventListener('workload', renderTagBar);
+document.addEventListener('keylayoutchange', renderTagBar);
 // The bar shows the codes alone.
 document.addEventListener('workchange', (event) => {
   if (/** @type {CustomEvent} */ (event).detail.part === 'codes') {

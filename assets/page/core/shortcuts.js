@@ -4,11 +4,16 @@
 // userAgentData is Chromium's alone, hence the older platform after it.
 export const ON_MAC = /mac/i.test(/** @type {any} */ (navigator).userAgentData?.platform ?? navigator.platform);
 
+// Ctrl and Alt held together, as the shortcut list writes them.
+export const CTRL_ALT = ON_MAC ? '⌃⌥' : 'Ctrl+Alt+';
+
 // key: the event's key, letters in lower case, or code: the key's place on
-// the keyboard (for Shift with a digit, whose key differs by layout);
-// command: Ctrl, or ⌘ on macOS; shift: with command or code, Shift held too;
-// repeats: whether holding the key down goes on acting; shown: null keeps a
-// row out of the list, where the row before stands for it.
+// the keyboard (the digits, which each layout prints differently);
+// command: Ctrl, or ⌘ on macOS; shift: with command, Shift held too;
+// ctrlAlt: with code, Ctrl and Alt (⌥) held too, which no browser takes with
+// a digit; repeats: whether holding the key down goes on acting; shown: the
+// text, or a function giving it in the user's layout (keyLabel), or null to
+// keep a row out of the list, where the row before stands for it.
 const SHORTCUTS = [
   { key: '?', shown: '?', does: 'Show or hide this list', run: toggleShortcutList },
   { key: 'Escape', shown: 'Esc', does: 'Hide this list', run: () => showShortcutList(false) }
@@ -19,10 +24,42 @@ export function addShortcuts(rows) {
   SHORTCUTS.splice(SHORTCUTS.length - 2, 0, ...rows);
 }
 
+// What the user's layout prints on each key by its place, where the browser
+// tells it (Chromium does); else the digit a Digit or Numpad key stands for.
+let layoutMap = new Map();
+
+/**
+ * The key at a place on the keyboard ('Digit1') as the user's layout shows it.
+ * @param {string} code
+ */
+export function keyLabel(code) {
+  return layoutMap.get(code) ?? code.replace(/^(Digit|Numpad)/, '');
+}
+
+// Asked again when the window comes back, as the user may have switched
+// layouts meanwhile; `keylayoutchange` on document tells of a change.
+function readLayout() {
+  const keyboard = /** @type {any} */ (navigator).keyboard;
+  keyboard?.getLayoutMap?.().then((map) => {
+    const next = new Map(map);
+    if (JSON.stringify([...next]) !== JSON.stringify([...layoutMap])) {
+      layoutMap = next;
+      fillShortcutKeys();
+      document.dispatchEvent(new CustomEvent('keylayoutchange'));
+    }
+  }, () => {
+    // A browser or frame that may not read the layout shows the digits.
+  });
+}
+readLayout();
+window.addEventListener('focus', readLayout);
+
 // Made on first use, so the page holds nothing more until then.
 let shortcutList = null;
 // Where the focus was when the list opened, to go back there on closing.
 let focusBeforeList = null;
+// The list's keys and the rows they show, to write again in a new layout.
+const listKeys = new Map();
 
 function makeShortcutList() {
   const list = document.createElement('div');
@@ -37,17 +74,24 @@ function makeShortcutList() {
   close.textContent = 'Close';
   close.addEventListener('click', () => showShortcutList(false));
   const table = document.createElement('table');
-  for (const { shown, does } of SHORTCUTS.filter((shortcut) => shortcut.shown !== null)) {
+  for (const shortcut of SHORTCUTS.filter(({ shown }) => shown !== null)) {
     const row = table.insertRow();
     const key = document.createElement('kbd');
-    key.textContent = shown;
+    listKeys.set(key, shortcut);
     row.insertCell().appendChild(key);
-    row.insertCell().textContent = does;
+    row.insertCell().textContent = shortcut.does;
   }
+  fillShortcutKeys();
   list.append(close, heading, table);
   list.hidden = true;
   document.body.appendChild(list);
   return list;
+}
+
+function fillShortcutKeys() {
+  for (const [key, { shown }] of listKeys) {
+    key.textContent = typeof shown === 'function' ? shown() : shown;
+  }
 }
 
 function showShortcutList(shown) {
@@ -84,14 +128,16 @@ function typingIn(target) {
 }
 
 function shortcutMatches(shortcut, event) {
+  if (shortcut.code) {
+    // Ctrl itself on macOS too: ⌘ with a digit is the browser's.
+    const held = Boolean(shortcut.ctrlAlt);
+    return shortcut.code === event.code && event.ctrlKey === held && event.altKey === held && !event.metaKey && !event.shiftKey;
+  }
   const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
   const command = ON_MAC ? event.metaKey : event.ctrlKey;
   const other = ON_MAC ? event.ctrlKey : event.metaKey;
   if (other || event.altKey) {
     return false;
-  }
-  if (shortcut.code) {
-    return shortcut.code === event.code && !command && event.shiftKey === Boolean(shortcut.shift);
   }
   return shortcut.key === key && (shortcut.command ? command && event.shiftKey === Boolean(shortcut.shift) : !command);
 }
