@@ -2,7 +2,7 @@
 // full screen, editing the codes, and the keys it adds to the shortcut list.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { playerSuite, videoReady, pauseAt } from './suite.mjs';
+import { playerSuite, videoReady, pauseAt, noteText } from './suite.mjs';
 import { pressKey } from '../lib/gestures.mjs';
 import { openDrawer, eventRows, timelineMarks, importWork, tagsCsv } from '../lib/analysis.mjs';
 
@@ -70,6 +70,26 @@ test('codes are renamed with their events, recoloured, removed and added, and a 
   for (let i = 0; i < 4; i += 1) await pressKey(page, 'ControlOrMeta+z');
   assert.equal((await tags())[0], '1 Goal');
   assert.deepEqual((await eventRows(page)).map((row) => row.code), ['Goal']);
+});
+
+test('at nine codes Add code says why it cannot add, and a lead or lag left empty keeps its seconds and says why', async (t) => {
+  const { page } = await suite.open(t);
+  await openDrawer(page);
+  await page.click('#tagbar .tag-edit');
+  const add = page.locator('.code-editors button:text-is("Add code")');
+  const limit = async () => ({ disabled: await add.isDisabled(), why: await page.evaluate(() => document.querySelector('#code-limit')?.textContent ?? null) });
+  const full = { disabled: true, why: 'At most 9 codes: remove one to add another.' };
+  assert.deepEqual(await limit(), full);
+  await page.click('.code-edit:nth-child(9) button:text-is("Remove")');
+  assert.deepEqual(await limit(), { disabled: false, why: null });
+  await add.click();
+  assert.deepEqual(await limit(), full);
+  for (const [field, seconds] of [[2, '5'], [3, '3']]) {
+    await editCode(page, 4, field, '');
+    assert.equal(await noteText(page), 'The codes were not changed: code 4: lead and lag must be seconds from 0 to 600.');
+    assert.equal(await page.inputValue(`.code-edit:nth-child(4) input >> nth=${field}`), seconds);
+  }
+  assert.equal(await page.getAttribute('#tagbar .tag:nth-child(4)', 'title'), 'Tag Pass (5 s before, 3 s after)');
 });
 
 test('the shortcut list names the keys for tagging, going through events, filtering and the loop', async (t) => {

@@ -44,7 +44,8 @@ function codeEditor(code, i) {
     row.appendChild(wrap);
     return input;
   };
-  const number = (input) => Number(input.value);
+  // An empty field is no 0 s: the check refuses it and the field shows the code again.
+  const number = (input) => (input.value.trim() === '' ? NaN : Number(input.value));
   field('Name', 'text', code.name, (input) => renameCode(i, input.value.trim()), { maxLength: MAX_NAME_LENGTH, size: 10 });
   field('Colour', 'color', code.colour, (input) => editCode(i, { colour: input.value }));
   field('Lead', 'number', code.lead, (input) => editCode(i, { lead: number(input) }), { min: 0, max: MAX_CODE_REACH, step: 0.5 });
@@ -62,12 +63,19 @@ function makeCodeEditors() {
   const editors = document.createElement('div');
   editors.className = 'code-editors';
   editors.append(...codes.map(codeEditor));
-  if (codes.length < MAX_CODES) {
-    const add = document.createElement('button');
-    add.type = 'button';
-    add.textContent = 'Add code';
-    add.addEventListener('click', addCode);
-    editors.appendChild(add);
+  const add = document.createElement('button');
+  add.type = 'button';
+  add.textContent = 'Add code';
+  add.addEventListener('click', addCode);
+  editors.appendChild(add);
+  // At the limit the button stays in view, saying why it does nothing.
+  if (codes.length >= MAX_CODES) {
+    add.disabled = true;
+    const why = document.createElement('span');
+    why.id = 'code-limit';
+    why.textContent = 'At most ' + MAX_CODES + ' codes: remove one to add another.';
+    add.setAttribute('aria-describedby', why.id);
+    editors.appendChild(why);
   }
   return editors;
 }
