@@ -29,15 +29,39 @@ export function eventRows(page) {
   })));
 }
 
-// The timeline's marks as fractions of its width, with their colour and tip.
+// The timeline's marks as the user sees them: runs of one colour across the
+// drawn marks, read off the canvas along the drawings' band (kind drawing)
+// and the events' band (kind event), as fractions of its width, with their
+// colour and the tip that hovering each shows.
 export function timelineMarks(page) {
   return page.evaluate(() => {
-    const bar = document.querySelector('#timeline').getBoundingClientRect();
-    return [...document.querySelectorAll('#timeline-marks .mark')].map((mark) => {
-      const box = mark.getBoundingClientRect();
-      return { from: (box.left - bar.left) / bar.width, to: (box.right - bar.left) / bar.width,
-        colour: getComputedStyle(mark).backgroundColor, tip: mark.dataset.tip };
-    });
+    const timeline = document.querySelector('#timeline');
+    const canvas = document.querySelector('#timeline-marks');
+    const bar = timeline.getBoundingClientRect();
+    const box = canvas.getBoundingClientRect();
+    const scale = canvas.width / box.width;
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const marks = [];
+    for (const [kind, y] of [['drawing', 2], ['event', box.height / 2 + 1]]) {
+      const row = Math.floor(y * scale) * canvas.width * 4;
+      let run = null;
+      for (let x = 0; x <= canvas.width; x++) {
+        const at = row + x * 4;
+        const colour = x < canvas.width && pixels[at + 3] === 255 ? `rgb(${pixels[at]}, ${pixels[at + 1]}, ${pixels[at + 2]})` : null;
+        if (run && run.colour !== colour) {
+          marks.push({ kind, y, from: run.from, to: x, colour: run.colour });
+          run = null;
+        }
+        if (colour && !run) run = { from: x, colour };
+      }
+    }
+    const tip = document.querySelector('#timeline-tip');
+    return marks.map(({ kind, y, from, to, colour }) => {
+      const clientX = box.left + (from + to) / 2 / scale;
+      timeline.dispatchEvent(new PointerEvent('pointermove', { clientX, clientY: box.top + y, bubbles: true }));
+      return { kind, from: (box.left + from / scale - bar.left) / bar.width, to: (box.left + to / scale - bar.left) / bar.width,
+        colour, tip: tip.hidden ? null : tip.textContent };
+    }).sort((a, b) => a.from - b.from);
   });
 }
 

@@ -89,7 +89,7 @@ test('each drawing is a mark on the timeline over its hold, in the drawing style
     assert.ok(Math.abs(mark.to - (start + 4) / CLIP_LENGTH) < 0.01, `to ${mark.to}`);
     assert.equal(mark.colour, colour);
   }
-  assert.equal(await page.locator('#timeline-marks .drawing-mark').count(), 2);
+  assert.equal((await timelineMarks(page)).filter((mark) => mark.kind === 'drawing').length, 2);
   await pressKey(page, 'ControlOrMeta+z');
   assert.equal((await timelineMarks(page)).filter((mark) => mark.tip.startsWith('Pen')).length, 1);
 });

@@ -1,12 +1,18 @@
 // The event list: every event shown, by start, with its code and note to
 // edit in place and its delete; Play all and "Loop the event" above it.
+// Only the rows in view are made, so the page stays small at any count.
 import { watchPlayhead } from '../core/playhead.js';
 import { codeColour, codes } from './codes.js';
-import { MAX_NOTE_LENGTH, eventTime, sameEvent } from './event-model.js';
-import { events, setEventsStep, shownCode, shownEvents } from './events.js';
+import { MAX_NOTE_LENGTH, eventTime } from './event-model.js';
+import { commitBeforeChanges, deleteEvent, editEvent, events, shownCode, shownEvents } from './events.js';
 import { currentEvent, playAll, playEvent, playingAll, stopPlayAll } from './playlist.js';
 
-/** @typedef {import('./event-model.js').TaggedEvent} TaggedEvent */
+/** @typedef {import('./events.js').KeptEvent} KeptEvent */
+
+// Rows made beyond those in view on each side, so a scroll shows no gap.
+const OVERSCAN_ROWS = 6;
+// A row's height until one has been measured.
+const DEFAULT_ROW_HEIGHT = 24;
 
 const eventsBox = document.getElementById('events');
 eventsBox.innerHTML = '<div class="events-head"><button type="button" id="play-all"></button>'
@@ -24,76 +30,189 @@ function renderPlayAll(on) {
 renderPlayAll(false);
 document.addEventListener('playallchange', (event) => renderPlayAll(/** @type {CustomEvent} */ (event).detail));
 
-function codeChoice(event, i) {
-  const select = document.createElement('select');
-  select.className = 'ev-code';
-  select.setAttribute('aria-label', 'Code');
-  const names = codes.map((code) => code.name);
-  if (!names.includes(event.code)) {
-    names.push(event.code);
-  }
-  for (const name of names) {
-    select.add(new Option(name, name, false, name === event.code));
-  }
-  select.addEventListener('change', () => setEventsStep(events.map((e, j) => (j === i ? { ...e, code: select.value } : e))));
-  return select;
-}
+/**
+ * A row's parts, made once; update() shows an event in them.
+ * @typedef {{ row: HTMLLIElement, time: HTMLButtonElement, code: HTMLSelectElement,
+ *   text: HTMLInputElement, remove: HTMLButtonElement, event: KeptEvent | null }} Row
+ */
 
-// The event each row shows.
-/** @type {WeakMap<Element, TaggedEvent>} */
-const rowEvents = new WeakMap();
+/** @type {Map<number, Row>} the rows made, by event id */
+const rows = new Map();
 
-function eventRow(event, i) {
+/** @returns {Row} */
+function makeRow() {
   const row = document.createElement('li');
-  rowEvents.set(row, event);
-  row.style.setProperty('--code', codeColour(event.code));
   const time = document.createElement('button');
   time.type = 'button';
   time.className = 'ev-time';
-  time.textContent = eventTime(event.start);
-  time.title = 'Play ' + eventTime(event.start) + '–' + eventTime(event.end);
-  time.addEventListener('click', () => playEvent(event, { loop: loopEventChoice.checked }));
+  const code = document.createElement('select');
+  code.className = 'ev-code';
+  code.setAttribute('aria-label', 'Code');
   const text = document.createElement('input');
   text.type = 'text';
   text.className = 'ev-note';
-  text.value = event.note;
   text.placeholder = 'note';
   text.maxLength = MAX_NOTE_LENGTH;
   text.setAttribute('aria-label', 'Note');
-  text.addEventListener('change', () => setEventsStep(events.map((e, j) => (j === i ? { ...e, note: text.value } : e))));
   const remove = document.createElement('button');
   remove.type = 'button';
   remove.className = 'ev-delete';
   remove.textContent = '✕';
-  remove.setAttribute('aria-label', 'Delete the event at ' + eventTime(event.start));
-  remove.addEventListener('click', () => setEventsStep(events.filter((_, j) => j !== i)));
-  row.append(time, codeChoice(event, i), text, remove);
-  return row;
+  row.append(time, code, text, remove);
+  /** @type {Row} */
+  const parts = { row, time, code, text, remove, event: null };
+  // Each acts on the event the row shows now, by its id.
+  time.addEventListener('click', () => playEvent(parts.event, { loop: loopEventChoice.checked }));
+  code.addEventListener('change', () => editEvent(parts.event.id, { code: code.value }));
+  text.addEventListener('change', () => commitNote(parts));
+  remove.addEventListener('click', () => deleteEvent(parts.event.id));
+  return parts;
 }
 
-// The row of the current event, marked while it is current.
+/** @param {Row} parts */
+function commitNote(parts) {
+  if (parts.event && parts.text.value !== parts.event.note && eventList.contains(parts.row)) {
+    editEvent(parts.event.id, { note: parts.text.value });
+  }
+}
+
+// A note typed but not yet kept lands on its own event before another change.
+commitBeforeChanges(() => {
+  const focused = document.activeElement;
+  for (const parts of rows.values()) {
+    if (parts.text === focused) {
+      commitNote(parts);
+    }
+  }
+});
+
+// The code names offered: the codes in force, and the event's own if it has gone.
+let codeNames = '';
+
+/** @param {Row} parts @param {KeptEvent} event */
+function showEvent(parts, event) {
+  const { row, time, code, text, remove } = parts;
+  const names = codes.map((c) => c.name);
+  if (!names.includes(event.code)) {
+    names.push(event.code);
+  }
+  const namesKey = names.join('\n');
+  if (parts.event === event && row.dataset.codes === namesKey + codeNames) {
+    return;
+  }
+  parts.event = event;
+  row.dataset.codes = namesKey + codeNames;
+  row.style.setProperty('--code', codeColour(event.code));
+  time.textContent = eventTime(event.start);
+  time.title = 'Play ' + eventTime(event.start) + '–' + eventTime(event.end);
+  code.replaceChildren(...names.map((name) => new Option(name, name, false, name === event.code)));
+  // A field being typed in keeps what the user typed.
+  if (text !== document.activeElement || text.value === event.note) {
+    text.value = event.note;
+  }
+  remove.setAttribute('aria-label', 'Delete the event at ' + eventTime(event.start));
+}
+
+/** @type {readonly KeptEvent[]} the events shown, by start */
+let shown = [];
+let rowHeight = 0;
+let windowFirst = -1;
+let windowLast = -1;
+
+function rowPitch() {
+  return rowHeight || DEFAULT_ROW_HEIGHT;
+}
+
+// Makes the rows now in view (and a few around), reusing those already made.
+function renderWindow(force = false) {
+  const pitch = rowPitch();
+  const inView = Math.ceil(eventList.clientHeight / pitch);
+  const first = Math.max(0, Math.min(Math.floor(eventList.scrollTop / pitch), shown.length) - OVERSCAN_ROWS);
+  const last = Math.min(shown.length, first + inView + 2 * OVERSCAN_ROWS);
+  if (!force && first === windowFirst && last === windowLast) {
+    return;
+  }
+  windowFirst = first;
+  windowLast = last;
+  const wanted = shown.slice(first, last);
+  const ids = new Set(wanted.map((event) => event.id));
+  for (const [id, parts] of rows) {
+    if (!ids.has(id)) {
+      rows.delete(id);
+      parts.row.remove();
+    }
+  }
+  const list = wanted.map((event, i) => {
+    let parts = rows.get(event.id);
+    if (!parts) {
+      parts = makeRow();
+      rows.set(event.id, parts);
+    }
+    showEvent(parts, event);
+    parts.row.setAttribute('aria-posinset', String(first + i + 1));
+    parts.row.setAttribute('aria-setsize', String(shown.length));
+    return parts.row;
+  });
+  // Rows stay where they are where they can, so a field keeps its focus.
+  list.forEach((row, i) => {
+    if (eventList.children[i] !== row) {
+      eventList.insertBefore(row, eventList.children[i] ?? null);
+    }
+  });
+  // The rows not made take their room as margins of the first and last made,
+  // as padding would not scroll within the list's height.
+  list.forEach((row, i) => {
+    row.style.marginTop = i === 0 ? first * pitch + 'px' : '';
+    row.style.marginBottom = i === list.length - 1 ? (shown.length - last) * pitch + 'px' : '';
+  });
+  if (!rowHeight && list.length && list[0].offsetHeight) {
+    rowHeight = list[0].offsetHeight;
+    renderWindow(true);
+    return;
+  }
+  markCurrentRow();
+}
+eventList.addEventListener('scroll', () => renderWindow());
+// Opening the drawer gives the list its size.
+new ResizeObserver(() => renderWindow()).observe(eventList);
+
+// The row of the current event, marked while it is current and scrolled into view.
 let currentRow = null;
+let currentId = null;
 
 function markCurrentRow() {
-  const current = currentEvent();
-  const row = current && [...eventList.children].find((item) => sameEvent(rowEvents.get(item), current));
-  if ((row ?? null) !== currentRow) {
+  const current = /** @type {KeptEvent | null} */ (currentEvent());
+  const id = current?.id ?? null;
+  if (id !== currentId) {
+    currentId = id;
+    scrollToCurrent();
+  }
+  const row = id === null ? null : rows.get(id)?.row ?? null;
+  if (row !== currentRow) {
     currentRow?.classList.remove('current');
     currentRow?.removeAttribute('aria-current');
-    currentRow = row ?? null;
+    currentRow = row;
     currentRow?.classList.add('current');
     currentRow?.setAttribute('aria-current', 'true');
   }
 }
 watchPlayhead(markCurrentRow);
 
+function scrollToCurrent() {
+  const at = shown.findIndex((event) => event.id === currentId);
+  if (at < 0 || !eventList.clientHeight) {
+    return;
+  }
+  const pitch = rowPitch();
+  if (at * pitch < eventList.scrollTop || (at + 1) * pitch > eventList.scrollTop + eventList.clientHeight) {
+    eventList.scrollTop = Math.max(0, at * pitch - eventList.clientHeight / 3);
+  }
+}
+
 function renderEvents() {
-  eventList.replaceChildren(...events.map((event, i) => /** @type {[TaggedEvent, number]} */ ([event, i]))
-    .filter(([event]) => shownCode === null || event.code === shownCode)
-    .map(([event, i]) => eventRow(event, i)));
-  eventsShown.textContent = (shownCode === null ? 'All codes' : shownCode + ' only') + ' · ' + shownEvents().length + ' of ' + events.length;
-  currentRow = null;
-  markCurrentRow();
+  shown = shownEvents();
+  eventsShown.textContent = (shownCode === null ? 'All codes' : shownCode + ' only') + ' · ' + shown.length + ' of ' + events.length;
+  renderWindow(true);
 }
 for (const type of ['workload', 'eventfilter']) {
   document.addEventListener(type, renderEvents);
@@ -101,6 +220,9 @@ for (const type of ['workload', 'eventfilter']) {
 // The rows show the events and their codes' names and colours.
 document.addEventListener('workchange', (event) => {
   const { part } = /** @type {CustomEvent} */ (event).detail;
+  if (part === 'codes') {
+    codeNames = codes.map((code) => code.name + code.colour).join('\n');
+  }
   if (part === 'events' || part === 'codes') {
     renderEvents();
   }

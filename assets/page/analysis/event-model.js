@@ -110,12 +110,35 @@ export function checkEvents(value) {
  */
 export function mergeEvents(current, incoming) {
   const merged = copyEvents(current);
+  // By key, as both lists run to thousands.
+  const known = new Set(merged.map(eventKey));
   for (const event of copyEvents(incoming)) {
-    if (!merged.some((kept) => sameEvent(kept, event))) {
+    const key = eventKey(event);
+    if (!known.has(key)) {
+      known.add(key);
       merged.push(event);
     }
   }
   return merged.sort(byStart);
+}
+
+/**
+ * Where event goes in a list kept by start (byStart), after any equal to it.
+ * @param {readonly TaggedEvent[]} list
+ * @param {TaggedEvent} event
+ */
+export function insertionIndex(list, event) {
+  let low = 0;
+  let high = list.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (byStart(list[middle], event) <= 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
 }
 
 /**

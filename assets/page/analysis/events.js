@@ -3,20 +3,34 @@
 import { note, v, videoOnStage } from '../core/stage.js';
 import { CTRL_ALT, addShortcuts, keyLabel } from '../core/shortcuts.js';
 import { EMBED_UNFOLLOWED } from './drawer.js';
-import { addWorkPart, replaceWork } from './work.js';
+import { addWorkPart, recordWorkStep, replaceWork, workChanged } from './work.js';
 import { addTimelineLayer, clipLength, refreshTimeline } from './timeline.js';
 import { MAX_CODES } from './code-model.js';
 import { codeColour, codes } from './codes.js';
-import { checkEvents, copyEvents, eventChanges, eventTime, mergeEvents, tagRange } from './event-model.js';
+import { MAX_EVENTS, checkEvents, copyEvents, eventChanges, eventFault, eventTime, insertionIndex, mergeEvents, tagRange } from './event-model.js';
 
 /** @typedef {import('./event-model.js').TaggedEvent} TaggedEvent */
+/** @typedef {TaggedEvent & { readonly id: number }} KeptEvent */
 
-// Changed only here, by loading the work.
-/** @type {readonly TaggedEvent[]} */
+// Changed only here. Each event is a frozen object with an id of this page's
+// own, so that a view and an undo step know it however the list moves; an
+// edit puts a new object with the same id in its place. Files never see the ids.
+/** @type {readonly KeptEvent[]} */
 export let events = [];
 // The code name whose events alone are shown, or null for all.
 /** @type {string | null} */
 export let shownCode = null;
+let nextEventId = 1;
+
+/** @param {TaggedEvent} event @param {number} [id] @returns {KeptEvent} */
+function kept({ start, end, code, note }, id = nextEventId++) {
+  return Object.freeze({ id, start, end, code, note });
+}
+
+/** @param {number} id */
+export function eventById(id) {
+  return events.find((event) => event.id === id) ?? null;
+}
 
 /**
  * The events with one code's name changed.
@@ -27,9 +41,74 @@ export function eventsRenamed(old, name) {
   return events.map((event) => ({ ...event, code: event.code === old ? name : event.code }));
 }
 
+// Many events at once (an import, a renamed code): the list is loaded anew.
 /** @param {readonly TaggedEvent[]} next */
 export function setEventsStep(next) {
+  beforeEventsChange();
   replaceWork({ events: copyEvents(next) });
+}
+
+// Views with an edit under way (a note being typed) keep it before anything
+// else changes the events, so that it lands on its own event.
+/** @type {Set<() => void>} */
+const pendingEdits = new Set();
+/** @param {() => void} commit */
+export function commitBeforeChanges(commit) {
+  pendingEdits.add(commit);
+}
+
+let committing = false;
+
+function beforeEventsChange() {
+  // A commit is itself a change, which must not commit again.
+  if (committing) {
+    return;
+  }
+  committing = true;
+  try {
+    pendingEdits.forEach((commit) => commit());
+  } finally {
+    committing = false;
+  }
+}
+
+/** @param {readonly KeptEvent[]} added @param {readonly KeptEvent[]} removed */
+function applyChange(added, removed) {
+  const gone = new Set(removed.map((event) => event.id));
+  const list = gone.size ? events.filter((event) => !gone.has(event.id)) : events.slice();
+  for (const event of added) {
+    list.splice(insertionIndex(list, event), 0, event);
+  }
+  events = list;
+  workChanged('events', { added, removed });
+}
+
+// One step that undo takes back: the events removed go, those added come.
+/** @param {readonly KeptEvent[]} added @param {readonly KeptEvent[]} removed */
+function changeEvents(added, removed) {
+  beforeEventsChange();
+  applyChange(added, removed);
+  recordWorkStep({ undo: () => applyChange(removed, added), redo: () => applyChange(added, removed) });
+}
+
+/**
+ * Changes fields of the event with that id, as one step.
+ * @param {number} id
+ * @param {Partial<TaggedEvent>} fields
+ */
+export function editEvent(id, fields) {
+  const old = eventById(id);
+  if (old) {
+    changeEvents([kept({ ...old, ...fields }, id)], [old]);
+  }
+}
+
+/** @param {number} id */
+export function deleteEvent(id) {
+  const old = eventById(id);
+  if (old) {
+    changeEvents([], [old]);
+  }
 }
 
 export function shownEvents() {
@@ -41,7 +120,7 @@ function eventLabel(event) {
 }
 
 addTimelineLayer('events', () => shownEvents().map((event) => ({
-  start: event.start, end: event.end, colour: codeColour(event.code), label: eventLabel(event), kind: 'event'
+  start: event.start, end: event.end, colour: codeColour(event.code), label: () => eventLabel(event), kind: 'event'
 })));
 
 /** @param {number} i */
@@ -59,9 +138,14 @@ export function tagEvent(i) {
     note('Nothing to tag yet: the clip\'s length is not known.');
     return;
   }
+  // Saved work must always load again, and a list of more does not.
+  if (events.length >= MAX_EVENTS) {
+    note('Not tagged: a source holds at most ' + MAX_EVENTS + ' events.');
+    return;
+  }
   const time = v.currentTime;
-  const event = { ...tagRange(time, code, length), code: code.name, note: '' };
-  setEventsStep([...events, event]);
+  const event = kept({ ...tagRange(time, code, length), code: code.name, note: '' });
+  changeEvents([event], []);
   note('Tagged ' + code.name + ' at ' + eventTime(time) + ': ' + eventTime(event.start) + '–' + eventTime(event.end) + '.');
 }
 
@@ -72,14 +156,33 @@ function showCode(i) {
   refreshTimeline();
 }
 
+// Saved events that fail their check: those that pass are taken, up to the
+// limit, and the rest set aside.
+function salvageEvents(value) {
+  if (!Array.isArray(value)) {
+    return { value: undefined, setAside: [value] };
+  }
+  const taken = [];
+  const setAside = [];
+  for (const event of value) {
+    (eventFault(event, '') === null && taken.length < MAX_EVENTS ? taken : setAside).push(event);
+  }
+  return { value: taken, setAside };
+}
+
 addWorkPart('events', {
   save: () => copyEvents(events),
   load: (value) => {
-    events = value ? copyEvents(value) : [];
+    events = value ? copyEvents(value).map((event) => kept(event)) : [];
   },
   check: checkEvents,
   merge: mergeEvents,
-  changes: eventChanges
+  changes: eventChanges,
+  salvage: salvageEvents,
+  snapshot: () => events,
+  restore: (list) => {
+    events = list;
+  }
 });
 
 // The digits by their place, so that every layout tags from its digit row

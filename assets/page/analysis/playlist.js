@@ -35,7 +35,7 @@ export function currentEvent() {
   const inside = (event) => event.start <= time && time <= event.end;
   const chosen = rangePlay?.event ?? (jumpedEvent && inside(jumpedEvent) ? jumpedEvent : null)
     ?? shownEvents().findLast(inside) ?? null;
-  return chosen && { start: chosen.start, end: chosen.end, code: chosen.code, note: chosen.note };
+  return chosen;
 }
 
 function jumpTo(event) {

@@ -1,18 +1,33 @@
 // The timeline across the clip's whole length: the playhead, the marks of
 // every layer, the loop shaded; click or drag to seek, hover a mark to read it.
+// The marks are drawn on a canvas, so thousands of them cost no page nodes.
 import { v, videoOnStage } from '../core/stage.js';
 import { clockTime } from '../core/time.js';
 import { watchPlayhead } from '../core/playhead.js';
 
 const timeline = document.getElementById('timeline');
-timeline.innerHTML = '<div id="timeline-loop" hidden></div><div id="timeline-marks"></div>'
+timeline.innerHTML = '<div id="timeline-loop" hidden></div><canvas id="timeline-marks"></canvas>'
   + '<div id="timeline-playhead"></div><div id="timeline-tip" role="tooltip" hidden></div>';
-const timelineMarks = document.getElementById('timeline-marks');
+const timelineMarks = /** @type {HTMLCanvasElement} */ (document.getElementById('timeline-marks'));
+const marksPen = timelineMarks.getContext('2d');
 const timelineLoop = document.getElementById('timeline-loop');
 const timelinePlayhead = document.getElementById('timeline-playhead');
 const timelineTip = document.getElementById('timeline-tip');
-// name -> () => [{ start, end, colour, label, kind }]
+// label gives the mark's tip, made only when it is hovered.
+/** @typedef {{ start: number, end: number, colour: string, label: () => string, kind: string }} Mark */
+/** @type {Map<string, () => Mark[]>} name -> the layer's marks */
 const timelineLayers = new Map();
+/** @type {Map<string, Mark[]>} the marks of each layer as last asked for */
+const layerMarks = new Map();
+// Where each mark was drawn, in CSS pixels, in the order drawn, for the tip.
+/** @type {{ left: number, right: number, top: number, bottom: number, mark: Mark }[]} */
+let drawnMarks = [];
+// The marks of one band and colour, as the device-pixel columns they cover.
+/** @typedef {{ top: number, bottom: number, colour: string, edge: boolean, columns: Uint8Array }} Paint */
+// Drawings' marks stand in a band along the top, over the events'.
+const DRAWING_BAND = [0, 6];
+const EVENT_BAND = [3, 3];
+const MIN_MARK_WIDTH = 2;
 // The shaded range: () => { start, end } or null.
 let timelineShade = () => null;
 
@@ -23,7 +38,19 @@ export function setTimelineShade(range) {
 
 export function addTimelineLayer(name, marks) {
   timelineLayers.set(name, marks);
+  layerMarks.delete(name);
   refreshTimeline();
+}
+
+// A layer's marks are asked for again only once its part of the work has
+// changed (a code's colour is its events' colour).
+/** @param {string} [part] the part that changed, or none for all */
+function forgetMarks(part) {
+  if (part === undefined) {
+    layerMarks.clear();
+  } else {
+    layerMarks.delete(part === 'codes' ? 'events' : part);
+  }
 }
 
 export function clipLength() {
@@ -34,25 +61,75 @@ function percentOf(seconds, length) {
   return (100 * Math.min(Math.max(seconds / length, 0), 1)).toFixed(3) + '%';
 }
 
-// The marks are laid out anew only when work, filter or length change.
-export function refreshTimeline() {
-  const length = clipLength();
-  const marks = [];
-  if (length && videoOnStage()) {
-    for (const [layer, of] of timelineLayers) {
-      for (const mark of of()) {
-        const element = document.createElement('div');
-        element.className = 'mark' + (mark.kind === 'drawing' ? ' drawing-mark' : '');
-        element.dataset.layer = layer;
-        element.style.left = percentOf(mark.start, length);
-        element.style.width = 'calc(' + percentOf(mark.end - mark.start, length) + ' + 2px)';
-        element.style.background = mark.colour;
-        element.dataset.tip = mark.label;
-        marks.push(element);
+// Draws every mark, at whole device pixels so that each shows its own colour.
+function drawMarks(length) {
+  const scale = devicePixelRatio || 1;
+  const width = timelineMarks.clientWidth;
+  const height = timelineMarks.clientHeight;
+  if (timelineMarks.width !== Math.round(width * scale) || timelineMarks.height !== Math.round(height * scale)) {
+    timelineMarks.width = Math.round(width * scale);
+    timelineMarks.height = Math.round(height * scale);
+  }
+  marksPen.setTransform(1, 0, 0, 1, 0, 0);
+  marksPen.clearRect(0, 0, timelineMarks.width, timelineMarks.height);
+  drawnMarks = [];
+  if (!length || !videoOnStage() || !width) {
+    return;
+  }
+  // Thousands of marks fall on a few hundred columns: each band and colour
+  // is painted once per run of columns it covers, later marks over earlier.
+  const columns = timelineMarks.width;
+  /** @type {Map<string, Paint>} */
+  const paints = new Map();
+  for (const [layer, of] of timelineLayers) {
+    if (!layerMarks.has(layer)) {
+      layerMarks.set(layer, of());
+    }
+    for (const mark of layerMarks.get(layer)) {
+      const left = Math.min(Math.max(mark.start / length, 0), 1) * width;
+      const right = Math.max(left + MIN_MARK_WIDTH, Math.min(Math.max(mark.end / length, 0), 1) * width + MIN_MARK_WIDTH);
+      const drawing = mark.kind === 'drawing';
+      const [top, bottom] = drawing ? DRAWING_BAND : [EVENT_BAND[0], height - EVENT_BAND[1]];
+      const key = top + ' ' + mark.colour;
+      let paint = paints.get(key);
+      if (paint) {
+        // Painted again after what came since, so the latest stays on top.
+        paints.delete(key);
+      } else {
+        paint = { top, bottom, colour: mark.colour, edge: drawing, columns: new Uint8Array(columns) };
+      }
+      paints.set(key, paint);
+      paint.columns.fill(1, Math.round(left * scale), Math.max(Math.round(left * scale) + 1, Math.round(right * scale)));
+      drawnMarks.push({ left, right, top, bottom, mark });
+    }
+  }
+  const edge = getComputedStyle(timeline).color;
+  for (const { top, bottom, colour, edge: edged, columns: covered } of paints.values()) {
+    const y = Math.round(top * scale);
+    const h = Math.round((bottom - top) * scale);
+    for (let x = 0; x < columns; x++) {
+      if (!covered[x]) {
+        continue;
+      }
+      const from = x;
+      while (x < columns && covered[x]) {
+        x++;
+      }
+      marksPen.fillStyle = colour;
+      marksPen.fillRect(from, y, x - from, h);
+      if (edged) {
+        // A line under a drawing's mark sets it off from the events below.
+        marksPen.fillStyle = edge;
+        marksPen.fillRect(from, y + h, x - from, Math.max(1, Math.round(scale)));
       }
     }
   }
-  timelineMarks.replaceChildren(...marks);
+}
+
+// The marks are drawn anew only when work, filter, length or size change.
+export function refreshTimeline() {
+  const length = clipLength();
+  drawMarks(length);
   const shade = length ? timelineShade() : null;
   timelineLoop.hidden = !shade;
   if (shade) {
@@ -83,14 +160,27 @@ function movePlayhead(time) {
   }
 }
 watchPlayhead(movePlayhead);
-v.addEventListener('durationchange', refreshTimeline);
-v.addEventListener('emptied', refreshTimeline);
-document.addEventListener('workload', refreshTimeline);
-document.addEventListener('workchange', refreshTimeline);
-window.addEventListener('resize', () => {
-  playheadAt = null;
-  movePlayhead(v.currentTime);
+// A drawing held until cleared is marked to the clip's end.
+for (const type of ['durationchange', 'emptied']) {
+  v.addEventListener(type, () => {
+    forgetMarks();
+    refreshTimeline();
+  });
+}
+document.addEventListener('workload', () => {
+  forgetMarks();
+  refreshTimeline();
 });
+document.addEventListener('workchange', (event) => {
+  forgetMarks(/** @type {CustomEvent} */ (event).detail.part);
+  refreshTimeline();
+});
+document.addEventListener('eventfilter', () => forgetMarks('events'));
+// Its size changes with the window and when the stage goes full screen.
+new ResizeObserver(() => {
+  playheadAt = null;
+  refreshTimeline();
+}).observe(timeline);
 
 function seekToPointer(event) {
   const length = clipLength();
@@ -127,15 +217,19 @@ timeline.addEventListener('pointerleave', () => {
 
 // The topmost mark under the pointer says what it is.
 function showMarkTip(event) {
-  const mark = /** @type {HTMLElement | undefined} */ (document.elementsFromPoint(event.clientX, event.clientY).find((element) => element.classList.contains('mark')));
-  if (!mark) {
+  const box = timelineMarks.getBoundingClientRect();
+  const x = event.clientX - box.left;
+  const y = event.clientY - box.top;
+  const hit = drawnMarks.findLast((drawn) => x >= drawn.left && x <= drawn.right && y >= drawn.top && y <= drawn.bottom);
+  if (!hit) {
     timelineTip.hidden = true;
     return;
   }
-  if (timelineTip.textContent !== mark.dataset.tip) {
-    timelineTip.textContent = mark.dataset.tip;
+  const label = hit.mark.label();
+  if (timelineTip.textContent !== label) {
+    timelineTip.textContent = label;
   }
-  const box = timeline.getBoundingClientRect();
-  timelineTip.style.left = Math.min(event.clientX - box.left, box.width - 200) + 'px';
+  const strip = timeline.getBoundingClientRect();
+  timelineTip.style.left = Math.min(event.clientX - strip.left, strip.width - 200) + 'px';
   timelineTip.hidden = false;
 }

@@ -26,13 +26,18 @@ const PROJECT_FIELDS = ['format', 'version', 'source'];
  * A part of the work: save() gives its value, load(value) takes one (undefined:
  * the part's defaults), check(value) its first fault or null; merge(current,
  * incoming) the two values as one, and changes(before, after) what the views
- * are told of a load, where the part knows.
+ * are told of a load, where the part knows; snapshot() and restore(snapshot),
+ * where a part has them, keep its state for undo as it is (events with their
+ * identities) rather than as saved.
  * @typedef {{
  *   save: () => any,
  *   load: (value: any) => void,
  *   check: (value: any) => string | null,
  *   merge?: (current: any, incoming: any) => any,
- *   changes?: (before: any, after: any) => object
+ *   changes?: (before: any, after: any) => object,
+ *   salvage?: (value: any) => { value: any, setAside: any[] },
+ *   snapshot?: () => any,
+ *   restore?: (snapshot: any) => void
  * }} WorkPart
  */
 
@@ -45,6 +50,11 @@ export let workSource = null;
 let savedParts = {};
 let workLoading = false;
 let storeFailed = false;
+// Told apart each time a source's work is opened, so that an undo step of
+// an earlier opening, whose events are gone, does nothing.
+let workOpening = 0;
+// Whether a change waits to be saved; saving follows the change's paint.
+let keepPending = false;
 
 function storedWork(key) {
   try {
@@ -58,9 +68,26 @@ function storedWork(key) {
   return {};
 }
 
-// What a part is given to load: its saved value where that passes its check.
-function loadPart(part, value) {
-  part.load(value !== undefined && part.check(value) === null ? value : undefined);
+// Saved items a part could not take are kept in the store under this name
+// and the part's, so that no later save loses them.
+const SET_ASIDE_PREFIX = 'set-aside:';
+
+// What a part is given to load: its saved value where that passes its check;
+// else what of it the part can take, the rest set aside and said.
+function loadPart(name, part, value) {
+  const fault = value === undefined ? null : part.check(value);
+  if (fault === null) {
+    part.load(value);
+    return;
+  }
+  const { value: taken, setAside } = part.salvage ? part.salvage(value) : { value: undefined, setAside: [value] };
+  part.load(taken);
+  const key = SET_ASIDE_PREFIX + name;
+  savedParts = { ...savedParts, [key]: [...(Array.isArray(savedParts[key]) ? savedParts[key] : []), ...setAside] };
+  delete savedParts[name];
+  keepWork();
+  note('Some of the saved ' + name + ' could not be read (' + fault + '): '
+    + (part.salvage && taken !== undefined ? setAside.length + ' set aside, the rest loaded.' : 'set aside.'));
 }
 
 // Registers a part of the work; it is loaded at once with the open source's.
@@ -71,19 +98,21 @@ export function addWorkPart(name, part) {
   workParts.set(name, part);
   workLoading = true;
   try {
-    loadPart(part, savedParts[name]);
+    loadPart(name, part, savedParts[name]);
   } finally {
     workLoading = false;
   }
 }
 
 function openWork(source) {
+  keepNow();
+  workOpening += 1;
   workSource = source;
   savedParts = source ? storedWork(source.key) : {};
   workLoading = true;
   try {
     for (const [name, part] of workParts) {
-      loadPart(part, savedParts[name]);
+      loadPart(name, part, savedParts[name]);
     }
   } finally {
     workLoading = false;
@@ -99,8 +128,34 @@ function workValues() {
   return values;
 }
 
-// All parts of the open source are saved at once.
+// Longest a change waits to be saved while the page stays busy.
+const KEEP_WAIT_MS = 500;
+
+// All parts of the open source are saved at once, when the page is idle after
+// what changed has been shown, so that saving a whole match never holds up a
+// tag; a page about to go saves at once.
 function keepWork() {
+  if (!keepPending) {
+    keepPending = true;
+    if (typeof requestIdleCallback === 'function') {
+      requestIdleCallback(keepNow, { timeout: KEEP_WAIT_MS });
+    } else {
+      setTimeout(keepNow, 0);
+    }
+  }
+}
+addEventListener('pagehide', keepNow);
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') {
+    keepNow();
+  }
+});
+
+function keepNow() {
+  if (!keepPending) {
+    return;
+  }
+  keepPending = false;
   if (!workSource) {
     return;
   }
@@ -136,11 +191,11 @@ export function workChanged(part, detail = {}) {
   announceChange(part, detail);
 }
 
-// A step of the undo history that acts only while the same source's work is
-// open, so that undoing never carries one source's work into another's.
-function recordWorkStep(step) {
-  const key = workSource?.key;
-  const here = () => workSource?.key === key;
+// A step of the undo history that acts only while the same opening of the
+// source's work lasts, so that undoing never carries one source's work into another's.
+export function recordWorkStep(step) {
+  const opening = workOpening;
+  const here = () => workOpening === opening;
   recordStep({
     undo: () => here() && step.undo(),
     redo: () => here() && step.redo()
@@ -150,18 +205,27 @@ function recordWorkStep(step) {
 // Loads the given parts ({ name: value }, every value checked already) as one
 // step that undo takes back, and saves them.
 export function replaceWork(values) {
+  const keep = (name) => {
+    const part = workParts.get(name);
+    return part.snapshot ? part.snapshot() : part.save();
+  };
   const before = {};
   for (const name of Object.keys(values)) {
-    before[name] = workParts.get(name).save();
+    before[name] = keep(name);
   }
-  const apply = (chosen) => {
+  // chosen: values to load, or with restoring, snapshots to put back.
+  const apply = (chosen, restoring) => {
     const changes = [];
     workLoading = true;
     try {
       for (const [name, value] of Object.entries(chosen)) {
         const part = workParts.get(name);
         const was = part.changes ? part.save() : undefined;
-        part.load(value);
+        if (restoring && part.restore) {
+          part.restore(value);
+        } else {
+          part.load(value);
+        }
         changes.push([name, part.changes ? part.changes(was, part.save()) : {}]);
       }
     } finally {
@@ -172,8 +236,12 @@ export function replaceWork(values) {
       announceChange(name, detail);
     }
   };
-  apply(values);
-  recordWorkStep({ undo: () => apply(before), redo: () => apply(values) });
+  apply(values, false);
+  const after = {};
+  for (const name of Object.keys(values)) {
+    after[name] = keep(name);
+  }
+  recordWorkStep({ undo: () => apply(before, true), redo: () => apply(after, true) });
 }
 
 // The first fault among the given part values, as "name: fault", or null.

@@ -1,5 +1,7 @@
 // The telestrator's tools, colours and widths; each kind of drawing's shape,
 // how it is drawn (in the surface's coordinates) and the check of saved ones.
+// Most drawings a source keeps: drawing stops there, so saved work always loads.
+export const MAX_DRAWINGS = 5000;
 export const SURFACE_WIDTH = 640;
 export const SURFACE_HEIGHT = 360;
 

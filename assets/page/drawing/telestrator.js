@@ -1,8 +1,8 @@
 // The telestrator: the drawing surface over the stage, drawing mode, and the
 // drawings, each shown from the moment of the video it was made at.
-import { playingSource, stage, start, v } from '../core/stage.js';
+import { note, playingSource, stage, start, v } from '../core/stage.js';
 import { recordStep } from '../core/history.js';
-import { SURFACE_HEIGHT, SURFACE_WIDTH, beginStrokeAt, drawDrawing, extendStrokeTo, textFont, toolNamed } from './shapes.js';
+import { MAX_DRAWINGS, SURFACE_HEIGHT, SURFACE_WIDTH, beginStrokeAt, drawDrawing, extendStrokeTo, textFont, toolNamed } from './shapes.js';
 import { DEFAULT_HOLD, drawingHold, drawingPen } from './pen.js';
 
 export const canvas = document.createElement('canvas');
@@ -106,6 +106,11 @@ function recordDrawings(before, after) {
 }
 
 function keepDrawing(item) {
+  if (drawingList.length >= MAX_DRAWINGS) {
+    drawing = null;
+    note('Not drawn: a source keeps at most ' + MAX_DRAWINGS + ' drawings.');
+    return;
+  }
   const before = drawingList.slice();
   drawingList.push(item);
   // Made here, it is no drawing that playback runs into.

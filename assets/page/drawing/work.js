@@ -1,7 +1,7 @@
 // The drawings as part of the source's work: kept with it, carried by the
 // project file, and marked on the timeline at their moments.
 import { v } from '../core/stage.js';
-import { drawingProblem, toolNamed } from './shapes.js';
+import { MAX_DRAWINGS, drawingProblem, toolNamed } from './shapes.js';
 import { atMoment, canvas, drawings, replaceDrawings } from './telestrator.js';
 import { DEFAULT_HOLD, HOLDS, drawingHold, setHold, setPauses } from './pen.js';
 import { addWorkPart, workChanged } from '../analysis/work.js';
@@ -9,7 +9,6 @@ import { watchPlayhead } from '../core/playhead.js';
 import { addTimelineLayer, refreshTimeline } from '../analysis/timeline.js';
 
 const DRAWINGS_VERSION = 1;
-const MAX_DRAWINGS = 5000;
 const MAX_LABEL_LENGTH = 200;
 
 function drawingValue({ tool, colour, width, points, text, time }) {
@@ -56,14 +55,28 @@ function mergeDrawings(current, incoming) {
   return { ...current, drawings: [...current.drawings, ...added] };
 }
 
-addWorkPart('drawings', { save: saveDrawings, load: loadDrawings, check: checkDrawings, merge: mergeDrawings });
+// Saved drawings that fail their check: those that pass are taken, the rest set aside.
+function salvageDrawings(value) {
+  if (checkDrawings({ ...value, drawings: [] }) !== null) {
+    return { value: undefined, setAside: [value] };
+  }
+  const taken = [];
+  const setAside = [];
+  for (const item of Array.isArray(value.drawings) ? value.drawings : []) {
+    const fine = checkDrawings({ ...value, drawings: [item] }) === null && taken.length < MAX_DRAWINGS;
+    (fine ? taken : setAside).push(item);
+  }
+  return { value: { ...value, drawings: taken }, setAside };
+}
+
+addWorkPart('drawings', { save: saveDrawings, load: loadDrawings, check: checkDrawings, merge: mergeDrawings, salvage: salvageDrawings });
 
 // A drawing held until cleared is marked to the clip's end.
 addTimelineLayer('drawings', () => drawings.map((item) => ({
   start: item.time,
   end: drawingHold.seconds === null ? Math.max(item.time, v.duration || item.time) : item.time + drawingHold.seconds,
   colour: item.colour,
-  label: toolNamed(item.tool).shown + (item.text ? ': ' + item.text : ''),
+  label: () => toolNamed(item.tool).shown + (item.text ? ': ' + item.text : ''),
   kind: 'drawing'
 })));
 
