@@ -21,6 +21,8 @@ import './analysis/tagbar.js';
 import './analysis/loop.js';
 import './analysis/playlist.js';
 import './analysis/event-list.js';
+import './analysis/lanes.js';
+import './analysis/trim.js';
 import './analysis/csv.js';
 import './analysis/exchange.js';
 import './drawing/webm-duration.js';

@@ -11,7 +11,8 @@ export const CTRL_ALT = ON_MAC ? '⌃⌥' : 'Ctrl+Alt+';
 // the keyboard (the digits, which each layout prints differently);
 // command: Ctrl, or ⌘ on macOS; shift: with command, Shift held too;
 // ctrlAlt: with code, Ctrl and Alt (⌥) held too, which no browser takes with
-// a digit; repeats: whether holding the key down goes on acting; shown: the
+// a digit; alt: with code, Alt (⌥) alone held too; repeats: whether holding
+// the key down goes on acting; shown: the
 // text, or a function giving it in the user's layout (keyLabel), or null to
 // keep a row out of the list, where the row before stands for it.
 const SHORTCUTS = [
@@ -130,8 +131,9 @@ function typingIn(target) {
 function shortcutMatches(shortcut, event) {
   if (shortcut.code) {
     // Ctrl itself on macOS too: ⌘ with a digit is the browser's.
-    const held = Boolean(shortcut.ctrlAlt);
-    return shortcut.code === event.code && event.ctrlKey === held && event.altKey === held && !event.metaKey && !event.shiftKey;
+    const ctrl = Boolean(shortcut.ctrlAlt);
+    const alt = Boolean(shortcut.ctrlAlt || shortcut.alt);
+    return shortcut.code === event.code && event.ctrlKey === ctrl && event.altKey === alt && !event.metaKey && !event.shiftKey;
   }
   const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
   const command = ON_MAC ? event.metaKey : event.ctrlKey;
