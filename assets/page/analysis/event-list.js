@@ -10,7 +10,7 @@ import { currentEvent, playAll, playEvent, playingAll, stopPlayAll } from './pla
 /** @typedef {import('./events.js').KeptEvent} KeptEvent */
 
 // Rows made beyond those in view on each side, so a scroll shows no gap.
-const OVERSCAN_ROWS = 6;
+const OVERSCAN_ROWS = 3;
 // A row's height until one has been measured.
 const DEFAULT_ROW_HEIGHT = 24;
 
