@@ -31,17 +31,22 @@ async function lanes(page) {
   };
 }
 
+// The page paused at 10 s with a Pass tagged there (5 s to 13 s) and the lanes open.
+async function openWithPass(t) {
+  const { page } = await openPaused(suite, t);
+  await pauseAt(page, 10);
+  await pressKey(page, '4');
+  await page.click('#lanes-toggle');
+  return { page, view: await lanes(page) };
+}
+
 async function hoverTip(page, [x, y]) {
   await page.mouse.move(x, y);
   return page.textContent('#lanes-tip');
 }
 
 test('each code has its lane, an event shows in its own, and the tip tells the time and the event under the pointer', async (t) => {
-  const { page } = await openPaused(suite, t);
-  await pauseAt(page, 10);
-  await pressKey(page, '4');
-  await page.click('#lanes-toggle');
-  const view = await lanes(page);
+  const { page, view } = await openWithPass(t);
   // Pass is the fourth code: its lane holds the event 5 s to 13 s, the others nothing there.
   assert.equal(await view.colourAt(3, view.xOf(9)), 'rgb(70, 167, 88)');
   assert.notEqual(await view.colourAt(0, view.xOf(9)), 'rgb(70, 167, 88)');
@@ -58,11 +63,7 @@ test('each code has its lane, an event shows in its own, and the tip tells the t
 });
 
 test('an event\'s end dragged in its lane, and its start set by Alt+[, each trim it as one step', async (t) => {
-  const { page } = await openPaused(suite, t);
-  await pauseAt(page, 10);
-  await pressKey(page, '4');
-  await page.click('#lanes-toggle');
-  const view = await lanes(page);
+  const { page, view } = await openWithPass(t);
   await page.mouse.move(...view.point(3, view.xOf(13)));
   await page.mouse.down();
   await page.mouse.move(...view.point(3, view.xOf(17)), { steps: 4 });
