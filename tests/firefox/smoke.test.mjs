@@ -1,5 +1,5 @@
 // The player in Firefox: it loads cleanly, plays, jumps, draws, answers its
-// keys, steps whole frames of the clip, replays slowly, tags and loops.
+// keys, steps whole frames of the clip, replays slowly, tags and loops, and keeps the work.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { DEMO_CLIP } from '../lib/browser.mjs';
@@ -9,6 +9,7 @@ import {
   playing, playingPast, pauseAt, seekBy, pressKey, pressOnLayout, clickOn, drawStroke, drawnPixelCount, videoState, noteText,
 } from '../lib/gestures.mjs';
 import { CLIP_LENGTH, openDrawer, eventRows, timelineMarks } from '../lib/analysis.mjs';
+import { eventsStored, storedRecord } from '../lib/work-store.mjs';
 
 // tests/fixtures/clip.webm runs at 25 frames a second.
 const CLIP_FRAME = 1 / 25;
@@ -123,4 +124,17 @@ test('a key tags an event onto the list and the timeline, Ctrl+Alt and a digit f
   const back = await seekBy(page, (p) => p.evaluate(() => document.querySelector('#v').play()));
   // Playback goes on meanwhile, so the time read at the seek's end may be a hair on.
   assert.ok(back >= 10 && back < 10.5, `wrapped to ${back}`);
+});
+
+test('the work is kept in IndexedDB and comes back after a reload', async (t) => {
+  const { page } = await suite.open(t);
+  await playingPast(page, 3);
+  await openDrawer(page);
+  await pauseAt(page, 12);
+  await pressKey(page, '2');
+  await eventsStored(page, 'demo', 1);
+  await page.reload();
+  await openDrawer(page);
+  assert.deepEqual(await eventRows(page), [{ time: '00:07.0', code: 'Shot', note: '' }]);
+  assert.equal((await storedRecord(page, 'demo')).format, 'orbalix-sports-work');
 });

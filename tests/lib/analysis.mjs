@@ -2,6 +2,7 @@
 // event list, the timeline's marks, exports as downloads and imports as picks.
 import { parse } from 'csv-parse/sync';
 import { download, videoReady, pauseAt } from './gestures.mjs';
+import { workReady } from './work-store.mjs';
 
 export const CLIP_LENGTH = 40;
 
@@ -15,13 +16,15 @@ export async function openDrawer(page) {
 export async function openPaused(suite, t) {
   const player = await suite.open(t);
   await videoReady(player.page);
+  await workReady(player.page);
   await pauseAt(player.page, 0);
   await openDrawer(player.page);
   return player;
 }
 
-// The rows of the event list as shown: start text, code and note.
-export function eventRows(page) {
+// The rows of the event list as shown once the work is read: start text, code and note.
+export async function eventRows(page) {
+  await workReady(page);
   return page.$$eval('#event-list li', (rows) => rows.map((row) => ({
     time: row.querySelector('.ev-time').textContent,
     code: row.querySelector('.ev-code').value,

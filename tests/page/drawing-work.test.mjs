@@ -5,12 +5,14 @@ import assert from 'node:assert/strict';
 import { playerSuite } from './suite.mjs';
 import { videoReady, pauseAt, pressKey, surfaceBox, drawStroke, surfacePixels, surfaceDigest } from '../lib/gestures.mjs';
 import { exportWork, importWork, timelineMarks, CLIP_LENGTH } from '../lib/analysis.mjs';
+import { workReady } from '../lib/work-store.mjs';
 
 const suite = playerSuite();
 
 async function openAt(t, seconds) {
   const player = await suite.open(t);
   await videoReady(player.page);
+  await workReady(player.page);
   await pauseAt(player.page, seconds);
   return player;
 }
@@ -54,6 +56,7 @@ test('drawings are kept with the source\'s work and come back on reload', async 
   const drawn = await drawMoments(page);
   await page.reload();
   await videoReady(page);
+  await workReady(page);
   assert.deepEqual(await digestsAt(page, [5, 12, 20]), drawn);
 });
 

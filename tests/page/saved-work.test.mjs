@@ -5,28 +5,28 @@ import assert from 'node:assert/strict';
 import { playerSuite, videoReady, pauseAt, noteText } from './suite.mjs';
 import { pressKey } from '../lib/gestures.mjs';
 import { openDrawer } from '../lib/analysis.mjs';
+import { workReady, storedRecord, workRecord, DEMO_SOURCE } from '../lib/work-store.mjs';
 
 const suite = playerSuite();
-const STORE_KEY = 'orbalix-sports.work.demo';
 const MAX_EVENTS = 10000;
 
-function savedWork(parts) {
-  return JSON.stringify({ format: 'orbalix-sports-work', version: 1, source: { kind: 'demo', name: 'MDN Flower CC0', key: 'demo' }, parts });
-}
+const savedWork = (parts) => JSON.stringify(workRecord(DEMO_SOURCE, parts));
 
 const goodEvents = (count) => Array.from({ length: count }, (_, i) => ({ start: i / 1000, end: i / 1000 + 1, code: 'Pass', note: '' }));
 
-// Opens the page with the given work stored for the demo source.
+// Opens the page with the given work stored for the demo source, as an older
+// page left it in local storage, from where it moves to the store.
 async function openWithStore(t, stored) {
   const player = await suite.open(t);
-  await player.page.evaluate(([key, value]) => localStorage.setItem(key, value), [STORE_KEY, stored]);
+  await player.page.evaluate((value) => localStorage.setItem('orbalix-sports.work.demo', value), stored);
   await player.page.reload();
   await videoReady(player.page);
+  await workReady(player.page);
   return player;
 }
 
 const shownCount = (page) => page.textContent('#events-shown');
-const stored = (page) => page.evaluate((key) => JSON.parse(localStorage.getItem(key)).parts, STORE_KEY);
+const stored = async (page) => (await storedRecord(page, 'demo')).parts;
 
 test('saved events of which some fail their check load all the others, and those set aside stay in the store', async (t) => {
   // The events stored, how many load, how many are set aside, and how many
@@ -43,6 +43,7 @@ test('saved events of which some fail their check load all the others, and those
     await pressKey(page, '2');
     await page.reload();
     await videoReady(page);
+    await workReady(page);
     const parts = await stored(page);
     assert.equal(parts['set-aside:events'].length, setAside, name);
     assert.equal(parts.events.length, afterTag, name);
@@ -58,5 +59,6 @@ test('tagging stops at the most events a source keeps, and says so', async (t) =
   assert.match(await shownCount(page), new RegExp(`· ${MAX_EVENTS} of ${MAX_EVENTS}$`));
   await page.reload();
   await videoReady(page);
+  await workReady(page);
   assert.equal((await stored(page)).events.length, MAX_EVENTS);
 });

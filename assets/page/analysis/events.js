@@ -3,7 +3,7 @@
 import { note, v, videoOnStage } from '../core/stage.js';
 import { CTRL_ALT, addShortcuts, keyLabel } from '../core/shortcuts.js';
 import { EMBED_UNFOLLOWED } from './drawer.js';
-import { addWorkPart, recordWorkStep, replaceWork, workChanged } from './work.js';
+import { addWorkPart, noteChange, recordWorkStep, replaceWork, workAwaited, workChanged } from './work.js';
 import { addTimelineLayer, clipLength, refreshTimeline } from './timeline.js';
 import { MAX_CODES } from './code-model.js';
 import { codeColour, codes } from './codes.js';
@@ -138,6 +138,11 @@ export function tagEvent(i) {
     note('Nothing to tag yet: the clip\'s length is not known.');
     return;
   }
+  // A tag now would be lost when the stored events arrive.
+  if (workAwaited()) {
+    note('Not tagged: the work on this clip is still loading.');
+    return;
+  }
   // Saved work must always load again, and a list of more does not.
   if (events.length >= MAX_EVENTS) {
     note('Not tagged: a source holds at most ' + MAX_EVENTS + ' events.');
@@ -146,7 +151,7 @@ export function tagEvent(i) {
   const time = v.currentTime;
   const event = kept({ ...tagRange(time, code, length), code: code.name, note: '' });
   changeEvents([event], []);
-  note('Tagged ' + code.name + ' at ' + eventTime(time) + ': ' + eventTime(event.start) + '–' + eventTime(event.end) + '.');
+  noteChange('Tagged ' + code.name + ' at ' + eventTime(time) + ': ' + eventTime(event.start) + '–' + eventTime(event.end) + '.');
 }
 
 // Ctrl+Alt+1 to 9 show one code's events; Ctrl+Alt+0 shows them all again.

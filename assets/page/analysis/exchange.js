@@ -3,7 +3,7 @@
 import { note, sourceFileName } from '../core/stage.js';
 import { download } from '../core/download.js';
 import { noWorkReason } from './drawer.js';
-import { checkWork, projectWork, replaceWork, workProject, workSource } from './work.js';
+import { checkWork, noteChange, projectWork, replaceWork, workAwaited, workProject, workSource } from './work.js';
 import { MAX_CODES, bringCodes, namedCodes } from './code-model.js';
 import { codes } from './codes.js';
 import { copyEvents, mergeEvents } from './event-model.js';
@@ -98,7 +98,7 @@ async function importWork(file, mode) {
   let read;
   try {
     if (!workSource) {
-      throw new Error(noWorkReason());
+      throw new Error(workAwaited() ? 'the work on this clip is still loading' : noWorkReason());
     }
     if (!format) {
       throw new Error('only ' + IMPORTS.map(({ extension }) => extension).join(' and ') + ' files can be imported');
@@ -115,7 +115,7 @@ async function importWork(file, mode) {
   const before = events.length;
   replaceWork(read.values);
   const count = (n) => n + (n === 1 ? ' event' : ' events');
-  note('Imported ' + file.name + ': ' + (mode === 'replace' ? count(events.length) + '.' : count(events.length - before) + ' added.')
+  noteChange('Imported ' + file.name + ': ' + (mode === 'replace' ? count(events.length) + '.' : count(events.length - before) + ' added.')
     + read.told);
 }
 

@@ -3,7 +3,7 @@
 //
 // Told on document, for the views:
 // - `workload`, detail the source whose work is now open ({ kind, name, key })
-//   or null: every part was loaded anew.
+//   or null (none yet, or while it is read from the store): every part was loaded anew.
 // - `workchange`, one for each part changed or loaded (an undo, a redo or an
 //   import loads several, each told even where it came out the same),
 //   detail { part, ...what changed }:
@@ -13,10 +13,11 @@
 //   { part: 'drawings' }.
 import { note, playingSource, v, videoOnStage } from '../core/stage.js';
 import { recordStep } from '../core/history.js';
+import { recordParts, storeFault, workRecord } from './work-record.js';
+import { readWork, writeWork } from './work-store.js';
+// The strip, where the store's state is shown, is the drawer's.
+import './drawer.js';
 
-const WORK_FORMAT = 'orbalix-sports-work';
-const WORK_VERSION = 1;
-const WORK_STORE_PREFIX = 'orbalix-sports.work.';
 const PROJECT_FORMAT = 'orbalix-sports-project';
 const PROJECT_VERSION = 1;
 // Names a project holds besides the parts.
@@ -44,28 +45,48 @@ const PROJECT_FIELDS = ['format', 'version', 'source'];
 /** @type {Map<string, WorkPart>} */
 const workParts = new Map();
 // The source whose work is open: { kind, name, key }, or null where no work
-// can be kept (an embedded player, a file whose length is not yet known).
+// can be kept (an embedded player, a file whose length is not yet known) or
+// while its work is read from the store.
 export let workSource = null;
+// The source whose work is being read, or null.
+let awaitedSource = null;
 // The saved parts of the open source, by name.
 let savedParts = {};
 let workLoading = false;
-let storeFailed = false;
-// Told apart each time a source's work is opened, so that an undo step of
-// an earlier opening, whose events are gone, does nothing.
+// Told apart each time a source's work is opened or arrives, so that an undo
+// step of an earlier opening, whose events are gone, does nothing.
 let workOpening = 0;
 // Whether a change waits to be saved; saving follows the change's paint.
 let keepPending = false;
+// What the note said of the changes waiting to be saved, if anything.
+let toldPending = null;
+// Why the last save failed, or why the open work may not be saved; null while all is kept.
+let storeTrouble = null;
+// Why the open work may not be saved (its record could not be read), or null.
+let openRefused = null;
 
-function storedWork(key) {
-  try {
-    const saved = JSON.parse(localStorage.getItem(WORK_STORE_PREFIX + key));
-    if (saved?.format === WORK_FORMAT && saved.version === WORK_VERSION && saved.parts && typeof saved.parts === 'object') {
-      return saved.parts;
-    }
-  } catch {
-    // Unreadable work is no work: the source starts afresh.
+// Whether the open source's work is still being read: it cannot be changed yet.
+export function workAwaited() {
+  return awaitedSource !== null;
+}
+
+// In the strip until the next save succeeds, so that no later note hides it;
+// busy while a source's work is read.
+const workStatus = document.createElement('span');
+workStatus.id = 'work-status';
+workStatus.setAttribute('role', 'status');
+workStatus.hidden = true;
+document.getElementById('strip').append(workStatus);
+
+function showWorkStatus() {
+  const text = storeTrouble ?? (awaitedSource ? 'Loading the work…' : '');
+  if (workStatus.textContent !== text) {
+    workStatus.textContent = text;
   }
-  return {};
+  workStatus.hidden = !text;
+  workStatus.title = text;
+  workStatus.classList.toggle('trouble', storeTrouble !== null);
+  workStatus.setAttribute('aria-busy', String(awaitedSource !== null));
 }
 
 // Saved items a part could not take are kept in the store under this name
@@ -104,11 +125,7 @@ export function addWorkPart(name, part) {
   }
 }
 
-function openWork(source) {
-  keepNow();
-  workOpening += 1;
-  workSource = source;
-  savedParts = source ? storedWork(source.key) : {};
+function loadAll() {
   workLoading = true;
   try {
     for (const [name, part] of workParts) {
@@ -117,6 +134,56 @@ function openWork(source) {
   } finally {
     workLoading = false;
   }
+}
+
+// Until the source's record is read, every part shows its defaults and
+// nothing is saved, so that an empty work never takes a stored one's place;
+// a record read for a source no longer chosen is let go.
+function openWork(source) {
+  keepNow();
+  workOpening += 1;
+  const opening = workOpening;
+  workSource = null;
+  awaitedSource = source;
+  savedParts = {};
+  toldPending = null;
+  // A record that could not be read is that source's trouble alone.
+  if (openRefused) {
+    storeTrouble = null;
+    openRefused = null;
+  }
+  loadAll();
+  showWorkStatus();
+  document.dispatchEvent(new CustomEvent('workload', { detail: null }));
+  if (!source) {
+    return;
+  }
+  readWork(source.key).then((record) => {
+    if (opening !== workOpening) {
+      return;
+    }
+    arrive(source, (record && recordParts(record)) ?? {}, null);
+  }, (error) => {
+    if (opening !== workOpening) {
+      return;
+    }
+    arrive(source, {}, 'The saved work on this clip could not be read (' + storeFault(error)
+      + '): nothing is kept until it can be, so it stays as it was.');
+  });
+}
+
+// refused: why this opening may not be saved, or null.
+function arrive(source, parts, refused) {
+  workOpening += 1;
+  awaitedSource = null;
+  workSource = source;
+  savedParts = parts;
+  openRefused = refused;
+  if (refused) {
+    storeTrouble = refused;
+  }
+  loadAll();
+  showWorkStatus();
   document.dispatchEvent(new CustomEvent('workload', { detail: source }));
 }
 
@@ -156,20 +223,37 @@ function keepNow() {
     return;
   }
   keepPending = false;
+  const told = toldPending;
+  toldPending = null;
   if (!workSource) {
+    return;
+  }
+  if (openRefused) {
+    notKept(openRefused, told);
     return;
   }
   // Parts this page does not know (from a newer page) are kept as they were.
   savedParts = { ...savedParts, ...workValues() };
-  try {
-    localStorage.setItem(WORK_STORE_PREFIX + workSource.key,
-      JSON.stringify({ format: WORK_FORMAT, version: WORK_VERSION, source: workSource, parts: savedParts }));
-    storeFailed = false;
-  } catch (error) {
-    if (!storeFailed) {
-      note('The work could not be kept in this browser: ' + error.message);
+  // Saves settle in the order they were made, so the last one decides what the strip says.
+  writeWork(workSource.key, workRecord(workSource, savedParts)).then(() => {
+    if (storeTrouble && !openRefused) {
+      storeTrouble = null;
+      showWorkStatus();
     }
-    storeFailed = true;
+  }, (error) => notKept('Not kept in this browser: ' + storeFault(error)
+    + '. Changes since the last save are on this page only: save a project to keep them.', told, storeFault(error)));
+}
+
+// The strip keeps saying it; the note says it of the change it told, or
+// once where a change went untold.
+function notKept(trouble, told, reason = null) {
+  const first = storeTrouble === null;
+  storeTrouble = trouble;
+  showWorkStatus();
+  if (told) {
+    note('Not kept in this browser' + (reason ? ' (' + reason + ')' : '') + ': ' + told);
+  } else if (first) {
+    note(trouble);
   }
 }
 
@@ -189,6 +273,15 @@ export function workChanged(part, detail = {}) {
   }
   keepWork();
   announceChange(part, detail);
+}
+
+// Says what a change did; where saving it then fails, the note says it was not kept.
+/** @param {string} text */
+export function noteChange(text) {
+  note(text);
+  if (keepPending) {
+    toldPending = text;
+  }
 }
 
 // A step of the undo history that acts only while the same opening of the

@@ -1,0 +1,140 @@
+// The work's home in this browser: one IndexedDB record per source, read and
+// written whole; the work an older page left in local storage moves in on first use.
+import { LOCAL_WORK_PREFIX, localRecord, localWork } from './work-record.js';
+
+const DB_NAME = 'orbalix-sports';
+const DB_VERSION = 1;
+const WORK_STORE = 'work';
+
+/** @type {Promise<IDBDatabase> | null} */
+let opened = null;
+
+/** @param {IDBRequest} request @returns {Promise<any>} */
+function answer(request) {
+  return new Promise((resolve, reject) => {
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+}
+
+/** @param {IDBTransaction} transaction @returns {Promise<void>} */
+function finished(transaction) {
+  return new Promise((resolve, reject) => {
+    transaction.oncomplete = () => resolve();
+    transaction.onabort = () => reject(transaction.error ?? new DOMException('The save was cut short.', 'AbortError'));
+  });
+}
+
+function unavailable(message) {
+  return Object.assign(new Error(message), { name: 'StoreUnavailable' });
+}
+
+// The entries of local storage, or none where the page may not read it.
+function localEntries() {
+  try {
+    return Object.keys(localStorage).filter((name) => name.startsWith(LOCAL_WORK_PREFIX))
+      .map((name) => /** @type {[string, string | null]} */ ([name, localStorage.getItem(name)]));
+  } catch {
+    return [];
+  }
+}
+
+// A source's record as local storage holds it, or undefined.
+function localCopy(key) {
+  try {
+    return localRecord(localStorage.getItem(LOCAL_WORK_PREFIX + key)) ?? undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+function forgetLocal(name) {
+  try {
+    localStorage.removeItem(name);
+  } catch {
+    // Left where it is, it is only read while the database has nothing for its source.
+  }
+}
+
+// Each readable entry is added, never put: a record the database has already
+// is newer than local storage's, which stays until that source's next save.
+// An entry leaves local storage only once the database has it safely.
+async function moveLocalWork(db) {
+  const moving = localWork(localEntries());
+  if (!moving.length) {
+    return;
+  }
+  const transaction = db.transaction(WORK_STORE, 'readwrite');
+  const store = transaction.objectStore(WORK_STORE);
+  const added = [];
+  for (const { name, key, record } of moving) {
+    const request = store.add(record, key);
+    request.onsuccess = () => added.push(name);
+    request.onerror = (event) => event.preventDefault();
+  }
+  try {
+    await finished(transaction);
+  } catch {
+    // Not moved this time: local storage still holds it, and loading reads it there.
+    return;
+  }
+  added.forEach(forgetLocal);
+}
+
+/** @returns {Promise<IDBDatabase>} */
+function database() {
+  if (!opened) {
+    opened = new Promise((resolve, reject) => {
+      if (typeof indexedDB === 'undefined' || !indexedDB) {
+        throw unavailable('no IndexedDB');
+      }
+      const request = indexedDB.open(DB_NAME, DB_VERSION);
+      request.onupgradeneeded = () => request.result.createObjectStore(WORK_STORE);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error ?? unavailable('the database did not open'));
+    }).then(async (db) => {
+      // A newer page asking for the database gets it; this one opens it again when next it needs it.
+      db.onversionchange = () => {
+        db.close();
+        opened = null;
+      };
+      await moveLocalWork(db);
+      return db;
+    });
+  }
+  return opened;
+}
+
+/**
+ * The stored record of a source's work, or undefined where there is none;
+ * rejects where the database holds it but cannot give it.
+ * @param {string} key
+ */
+export async function readWork(key) {
+  let db;
+  try {
+    db = await database();
+  } catch {
+    // No database here: what local storage holds still loads.
+    return localCopy(key);
+  }
+  // Where the move found no room, the work is still in local storage.
+  return (await answer(db.transaction(WORK_STORE).objectStore(WORK_STORE).get(key))) ?? localCopy(key);
+}
+
+/**
+ * Stores a source's record whole, in place of the one before; settles once
+ * the database has it, or the one before is still there.
+ * @param {string} key
+ * @param {object} record
+ */
+export async function writeWork(key, record) {
+  const db = await database();
+  const transaction = db.transaction(WORK_STORE, 'readwrite');
+  transaction.objectStore(WORK_STORE).put(record, key);
+  // A page about to go away asks for the commit rather than wait for it.
+  transaction.commit?.();
+  await finished(transaction);
+  // Local storage's copy, where a move did not take it, is now the older.
+  forgetLocal(LOCAL_WORK_PREFIX + key);
+}
