@@ -75,6 +75,25 @@ test('a store that refuses the work says so until a save succeeds, the change sa
   assert.deepEqual((await storedEvents(page)).map((event) => event.code), ['Goal', 'Shot']);
 });
 
+test('a browser that gives the page no store says so from the first change, and the work still opens', async (t) => {
+  for (const [name, beforeLoad, reason] of [
+    ['no IndexedDB', () => Object.defineProperty(window, 'indexedDB', { value: undefined }), 'the browser gives this page no storage here'],
+    ['a database that will not open', () => { IDBFactory.prototype.open = () => { throw new DOMException('denied', 'SecurityError'); }; },
+      'the browser gives this page no storage here'],
+  ]) {
+    const { page } = await suite.open(t, null, { beforeLoad });
+    await videoReady(page);
+    await workReady(page);
+    await openDrawer(page);
+    await pauseAt(page, 10);
+    await pressKey(page, '1');
+    await page.waitForFunction(() => document.querySelector('#note').textContent.startsWith('Not kept'));
+    assert.ok((await noteText(page)).startsWith(`Not kept in this browser (${reason}`), name);
+    assert.ok((await page.textContent('#work-status')).startsWith(`Not kept in this browser: ${reason}`), name);
+    assert.deepEqual((await eventRows(page)).map((row) => row.code), ['Goal'], name);
+  }
+});
+
 test('work an older page kept in local storage moves to the store on first load and leaves local storage', async (t) => {
   const demo = workRecord(DEMO_SOURCE, {
     events: [{ start: 4, end: 9, code: 'Goal', note: 'moved' }],
