@@ -34,10 +34,12 @@ async function routeBare(context, box) {
   });
 }
 
-// CPU seconds of all renderer processes so far.
-async function rendererSeconds(browserSession) {
+// CPU seconds so far of the renderer processes, and of all the browser's
+// processes (the GPU process composites what the page lays over the video).
+async function processSeconds(browserSession) {
   const { processInfo } = await browserSession.send('SystemInfo.getProcessInfo');
-  return processInfo.filter((info) => info.type === 'renderer').reduce((sum, info) => sum + info.cpuTime, 0);
+  const sum = (list) => list.reduce((total, info) => total + info.cpuTime, 0);
+  return { renderer: sum(processInfo.filter((info) => info.type === 'renderer')), all: sum(processInfo) };
 }
 
 async function pageMetrics(session) {
@@ -66,15 +68,16 @@ async function measure(browser, browserSession, server, kind, box) {
     const { width, height } = document.querySelector('video').getBoundingClientRect();
     return { width, height };
   });
-  const [cpu0, m0] = [await rendererSeconds(browserSession), await pageMetrics(session)];
+  const [cpu0, m0] = [await processSeconds(browserSession), await pageMetrics(session)];
   const t0 = performance.now();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  const [cpu1, m1] = [await rendererSeconds(browserSession), await pageMetrics(session)];
+  const [cpu1, m1] = [await processSeconds(browserSession), await pageMetrics(session)];
   const wall = (performance.now() - t0) / 1000;
   await context.close();
   return {
     box: videoBox,
-    cpu: (cpu1 - cpu0) / wall,
+    cpu: (cpu1.renderer - cpu0.renderer) / wall,
+    allCpu: (cpu1.all - cpu0.all) / wall,
     layouts: m1.LayoutCount - m0.LayoutCount,
     styles: m1.RecalcStyleCount - m0.RecalcStyleCount,
     task: (m1.TaskDuration - m0.TaskDuration) / wall,
@@ -100,6 +103,8 @@ try {
   console.log('|---|---|---|---|');
   const cpu = [figure('page', 'cpu'), figure('bare', 'cpu')];
   console.log(`| renderer CPU (of one core) | ${percent(cpu[0])} | ${percent(cpu[1])} | ${(cpu[0] / cpu[1]).toFixed(2)} |`);
+  const allCpu = [figure('page', 'allCpu'), figure('bare', 'allCpu')];
+  console.log(`| all processes' CPU (of one core) | ${percent(allCpu[0])} | ${percent(allCpu[1])} | ${(allCpu[0] / allCpu[1]).toFixed(2)} |`);
   const task = [figure('page', 'task'), figure('bare', 'task')];
   console.log(`| main-thread task time (of one core) | ${percent(task[0])} | ${percent(task[1])} | ${(task[0] / task[1]).toFixed(2)} |`);
   for (const [key, name] of [['layouts', 'layouts'], ['styles', 'style recalculations']]) {
