@@ -200,3 +200,60 @@ export function framePixels(page, points) {
       pen.getImageData(Math.floor(fx * video.videoWidth), Math.floor(fy * video.videoHeight), 1, 1).data));
   }, points);
 }
+
+// Where the drawings lie on the picture: the box of the surface's drawn
+// pixels (alpha over half) as fractions of the video's frame, [left, top,
+// right, bottom], through the video's box and its object-fit; null where
+// nothing is drawn.
+export function drawnOnFrame(page) {
+  return page.evaluate(() => {
+    const canvas = document.querySelector('#stage canvas');
+    const video = document.querySelector('#v');
+    const { width, height } = canvas;
+    const { data } = canvas.getContext('2d').getImageData(0, 0, width, height);
+    let [left, top, right, bottom] = [Infinity, Infinity, -Infinity, -Infinity];
+    for (let y = 0; y < height; y += 1) {
+      for (let x = 0; x < width; x += 1) {
+        if (data[(y * width + x) * 4 + 3] > 128) {
+          left = Math.min(left, x);
+          right = Math.max(right, x + 1);
+          top = Math.min(top, y);
+          bottom = Math.max(bottom, y + 1);
+        }
+      }
+    }
+    if (left === Infinity) return null;
+    const surface = canvas.getBoundingClientRect();
+    const box = video.getBoundingClientRect();
+    const pick = getComputedStyle(video).objectFit === 'contain' ? Math.min : Math.max;
+    const scale = pick(box.width / video.videoWidth, box.height / video.videoHeight);
+    const [shownWidth, shownHeight] = [video.videoWidth * scale, video.videoHeight * scale];
+    const frameX = (x) => (surface.left + x * surface.width / width - (box.left + (box.width - shownWidth) / 2)) / shownWidth;
+    const frameY = (y) => (surface.top + y * surface.height / height - (box.top + (box.height - shownHeight) / 2)) / shownHeight;
+    return [frameX(left), frameY(top), frameX(right), frameY(bottom)];
+  });
+}
+
+// The box of a picture file's drawn pixels (alpha over half) as fractions of it.
+export function drawnOnPicture(page, bytes) {
+  return page.evaluate(async (data) => {
+    const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))]),
+      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    const { width, height } = bitmap;
+    const pen = new OffscreenCanvas(width, height).getContext('2d');
+    pen.drawImage(bitmap, 0, 0);
+    const pixels = pen.getImageData(0, 0, width, height).data;
+    let [left, top, right, bottom] = [Infinity, Infinity, -Infinity, -Infinity];
+    for (let y = 0; y < height; y += 1) {
+      for (let x = 0; x < width; x += 1) {
+        if (pixels[(y * width + x) * 4 + 3] > 128) {
+          left = Math.min(left, x);
+          right = Math.max(right, x + 1);
+          top = Math.min(top, y);
+          bottom = Math.max(bottom, y + 1);
+        }
+      }
+    }
+    return left === Infinity ? null : [left / width, top / height, right / width, bottom / height];
+  }, bytes.toString('base64'));
+}

@@ -64,7 +64,7 @@ test('the JSON project carries the drawings to a fresh page, and a broken one im
   const { page } = await openAt(t, 5);
   const drawn = await drawMoments(page);
   const project = JSON.parse((await exportWork(page, 'Project')).text);
-  assert.equal(project.drawings.version, 1);
+  assert.equal(project.drawings.version, 2);
   assert.deepEqual(project.drawings.drawings.map((d) => [d.tool, d.time]),
     [['line', 5], ['circle', 12], ['text', 12], ['spotlight', 20]]);
   assert.equal(project.drawings.drawings[2].text, 'Press here');

@@ -5,8 +5,9 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fixtures } from '../lib/browser.mjs';
 import { playerSuite } from './suite.mjs';
+import { exportWork, importWork } from '../lib/analysis.mjs';
 import {
-  videoReady, pauseAt, pressKey, clickOn, keyPress, surfaceBox, drawStroke, noteText, surfacePixels, surfaceDigest,
+  videoReady, pauseAt, pressKey, clickOn, keyPress, surfaceBox, drawStroke, noteText, surfacePixels, surfaceDigest, drawnPixelCount,
   download, openLocalFile, picturePixels, framePixels,
 } from '../lib/gestures.mjs';
 
@@ -52,8 +53,6 @@ const SHAPES = [
   { name: 'the pen, yellow', keys: [], drag: [[0.1, 0.1], [0.4, 0.1], [0.4, 0.3]], on: [[0.25, 0.1], [0.4, 0.2]], colour: YELLOW, off: [[0.25, 0.2]] },
   { name: 'a line, red', keys: ['i', 'x'], drag: [[0.1, 0.5], [0.5, 0.5]], on: [[0.2, 0.5], [0.45, 0.5]], colour: RED, off: [[0.3, 0.55], [0.6, 0.5]] },
   { name: 'a thick arrow, white', keys: ['a', 'x', 'x', 'w'], drag: [[0.1, 0.8], [0.6, 0.8]], on: [[0.2, 0.8], [0.2, 0.81], [0.58, 0.8]], colour: WHITE, off: [[0.2, 0.85], [0.65, 0.8]] },
-  { name: 'a circle, cyan', keys: ['o', 'x', 'x', 'x'], drag: [[0.6, 0.1], [0.9, 0.5]], on: [[0.6, 0.3], [0.75, 0.1], [0.9, 0.3]], colour: CYAN, off: [[0.75, 0.3], [0.55, 0.3]] },
-  { name: 'a spotlight', keys: ['h'], drag: [[0.3, 0.3], [0.7, 0.7]], on: [[0.1, 0.1], [0.9, 0.9], [0.5, 0.25]], colour: SHADE, off: [[0.5, 0.5], [0.35, 0.5]] },
 ];
 
 for (const { name, keys, drag, on, colour, off } of SHAPES) {
@@ -65,6 +64,29 @@ for (const { name, keys, drag, on, colour, off } of SHAPES) {
     assert.deepEqual(pixels, [...on.map(() => colour), ...off.map(() => CLEAR)]);
   });
 }
+
+test('a long pen stroke keeps at most 1000 points and still goes where it was drawn', async (t) => {
+  const { page } = await openAt(t);
+  // Rows of a zigzag, 1,050 moves of the pointer in all.
+  const zigzag = Array.from({ length: 16 }, (_, i) => [i % 2 ? 0.1 : 0.9, 0.1 + i * 0.05]);
+  await drawStroke(page, zigzag, { steps: 70 });
+  const middles = zigzag.slice(1).map(([x, y], i) => [(x + zigzag[i][0]) / 2, (y + zigzag[i][1]) / 2]);
+  assert.deepEqual(await surfacePixels(page, middles), middles.map(() => YELLOW));
+  const project = JSON.parse((await exportWork(page, 'Project')).text);
+  const kept = project.drawings.drawings[0].points.length;
+  assert.ok(kept <= 1000 && kept >= zigzag.length, `${kept} points kept`);
+});
+
+test('a project with a pen drawing of more than 1000 points is refused and says why', async (t) => {
+  const { page } = await openAt(t);
+  await drawStroke(page, [[0.1, 0.2], [0.9, 0.2]]);
+  const project = JSON.parse((await exportWork(page, 'Project')).text);
+  const stroke = project.drawings.drawings[0];
+  stroke.points = Array.from({ length: 1001 }, (_, i) => [i * 0.5, 100 + (i % 2)]);
+  const told = await importWork(page, 'long.json', JSON.stringify(project), 'replace');
+  assert.equal(told, 'Nothing imported from long.json: drawings: drawing 1: a pen stroke of more than 1000 points.');
+  assert.deepEqual(await surfacePixels(page, [[0.5, 0.2]]), [YELLOW]);
+});
 
 test('a label is typed in place and drawn there in the colour chosen on the strip', async (t) => {
   const { page } = await openAt(t);
@@ -88,34 +110,55 @@ test('a label is typed in place and drawn there in the colour chosen on the stri
   assert.equal(await colourCount(page, BLACK, [0.3, 0.7, 0.6, 0.9]), 0);
 });
 
-test('shapes keep their places on the screen after the stage resizes', async (t) => {
-  const { page } = await openAt(t, 5, { viewport: { width: 1280, height: 900 } });
-  await pressKey(page, 'w');
-  await drawStroke(page, [[0.2, 0.2], [0.6, 0.2]]);
-  await pressKey(page, 'o');
-  await drawStroke(page, [[0.3, 0.4], [0.7, 0.9]]);
-  const digest = await surfaceDigest(page);
-  const places = [[0.4, 0.2], [0.3, 0.65], [0.7, 0.65], [0.5, 0.9]];
-  const onScreen = async () => {
+// A drag from (x, y), pixels from the surface's middle, by (dx, dy): a circle
+// about the press through the release, or with Shift the ellipse of the box.
+// on and off: pixels from the middle.
+const ROUND = [
+  { name: 'a horizontal drag gives a circle about the press', shift: false, from: [0, 0], by: [90, 0],
+    on: [[90, 0], [-90, 0], [0, 90], [0, -90], [64, 64]], off: [[0, 0], [0, 40], [120, 0]] },
+  { name: 'a vertical drag gives the same circle', shift: false, from: [0, 0], by: [0, -90],
+    on: [[90, 0], [-90, 0], [0, 90], [0, -90]], off: [[0, 0], [40, 0]] },
+  { name: 'with Shift, a flat drag gives the flat ellipse of its box', shift: true, from: [-90, -30], by: [180, 60],
+    on: [[90, 0], [-90, 0], [0, 30], [0, -30]], off: [[0, 0], [0, 60], [0, -60]] },
+];
+
+for (const { name, shift, from, by, on, off } of ROUND) {
+  test(`the circle tool: ${name}`, async (t) => {
+    const { page } = await openAt(t);
+    for (const key of ['o', 'x', 'x', 'x']) await pressKey(page, key);
     const box = await surfaceBox(page);
-    const size = page.viewportSize();
-    const atPage = places.map((place) => box.at(place)).map(([x, y]) => [x / size.width, y / size.height]);
-    return (await picturePixels(page, await page.screenshot(), atPage)).pixels;
-  };
-  const yellow = ([r, g, b]) => r > 230 && g > 230 && b < 40;
-  for (const size of [{ width: 1280, height: 900 }, { width: 1700, height: 1000 }, { width: 1100, height: 800 }]) {
-    await page.setViewportSize(size);
-    const pixels = await onScreen();
-    assert.ok(pixels.every(yellow), `${JSON.stringify(size)}: ${JSON.stringify(pixels)}`);
-    assert.equal(await surfaceDigest(page), digest);
-  }
+    const at = ([x, y]) => [0.5 + x / box.width, 0.5 + y / box.height];
+    if (shift) await page.keyboard.down('Shift');
+    await drawStroke(page, [at(from), at([from[0] + by[0], from[1] + by[1]])]);
+    if (shift) await page.keyboard.up('Shift');
+    const pixels = await surfacePixels(page, [...on, ...off].map(at));
+    assert.deepEqual(pixels, [...on.map(() => CYAN), ...off.map(() => CLEAR)]);
+  });
+}
+
+test('the spotlight shades the picture round its circle, and never the drawings made before it', async (t) => {
+  // A stage taller than the picture, which shown whole has bars above and below.
+  const { page } = await openAt(t, 5, { viewport: { width: 768, height: 1024 } });
+  await pressKey(page, 'x');
+  await pressKey(page, 'w');
+  await drawStroke(page, [[0.1, 0.2], [0.9, 0.2]]);
+  await pressKey(page, 'h');
+  const box = await surfaceBox(page);
+  const at = ([x, y]) => [0.5 + x / box.width, 0.6 + y / box.height];
+  await drawStroke(page, [at([0, 0]), at([0, 80])]);
+  const [line, shaded, lit, litBelow] = await surfacePixels(page, [[0.3, 0.2], [0.3, 0.4], at([50, 0]), at([0, 60])]);
+  assert.deepEqual({ line, shaded, lit, litBelow }, { line: RED, shaded: SHADE, lit: CLEAR, litBelow: CLEAR });
+  // Shown whole, the picture is letterboxed: the bars beside it stay as they are.
+  await pressKey(page, 'v');
+  const bar = (1 - box.width * 9 / 16 / box.height) / 2;
+  const [above, picture] = await surfacePixels(page, [[0.5, bar / 2], [0.1, bar + 0.02]]);
+  assert.deepEqual({ above, picture }, { above: CLEAR, picture: SHADE });
 });
 
-test('in full screen the drawings stretch with the stage and the tool strip comes along', async (t) => {
+test('in full screen the drawing surface covers the stage and the tool strip comes along', async (t) => {
   const { page } = await openAt(t);
   await pressKey(page, 'o');
-  await drawStroke(page, [[0.3, 0.3], [0.7, 0.7]]);
-  const digest = await surfaceDigest(page);
+  await drawStroke(page, [[0.3, 0.3], [0.4, 0.4]]);
   await pressKey(page, 'f');
   await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
   const [stage, canvas] = await page.evaluate(() => ['#stage', '#stage canvas'].map((selector) => {
@@ -124,7 +167,7 @@ test('in full screen the drawings stretch with the stage and the tool strip come
   }));
   assert.deepEqual(canvas, stage);
   assert.deepEqual(stage, [1280, 900]);
-  assert.equal(await surfaceDigest(page), digest);
+  assert.ok(await drawnPixelCount(page) > 0, 'the circle still shows');
   await page.mouse.move(640, 450);
   const tools = page.locator('#stage #drawtools');
   await tools.getByRole('button', { name: 'Pen (B)' }).click();

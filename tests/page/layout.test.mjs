@@ -70,8 +70,9 @@ for (const width of [1024, 1280, 1600]) {
     assert.equal(stage.width, width - 16 * 3 - 320);
     assert.ok(stage.height >= 480);
     assert.deepEqual(canvas, stage);
+    // A pixel of the surface for each of the screen's.
     const surface = await page.$eval('#stage canvas', (c) => [c.width, c.height]);
-    assert.deepEqual(surface, [640, 360]);
+    assert.deepEqual(surface, [Math.round(stage.width), Math.round(stage.height)]);
   });
 }
 

@@ -28,7 +28,12 @@ const BESIDE = [[0.65, 0.5], [0.85, 0.35]];
 // From the band's top left, across and back row by row down to its bottom.
 const BAND_STROKE = [[BAND.left, BAND.top], ...Array.from({ length: 11 }, (_, row) =>
   [row % 2 ? BAND.left : BAND.right, BAND.top + row * (BAND.bottom - BAND.top) / 10])];
-const drawBand = (page) => drawStroke(page, BAND_STROKE, { steps: 4 });
+// Thick: on the clip's 160×90 frame a thin line is one pixel, drawn once, so
+// its edges are only partly yellow.
+async function drawBand(page) {
+  await pressKey(page, 'w');
+  await drawStroke(page, BAND_STROKE, { steps: 4 });
+}
 
 // Presses s and gives the downloaded file's name, and its size and pixels at
 // the given places as decoded by the browser.

@@ -1,8 +1,10 @@
 // The drawings' shapes without a browser: the check of saved drawings, the
-// arrow's and the ellipse's geometry, and what each tool draws on a canvas.
+// arrow's, the circle's and the ellipse's geometry, and what each tool draws on a canvas.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { arrowParts, drawDrawing, drawingProblem, ellipseOf, textFont } from '../../assets/page/drawing/shapes.js';
+import { arrowParts, drawDrawing, drawDrawings, drawingProblem, ellipseOf, roundOf, textFont } from '../../assets/page/drawing/shapes.js';
+
+const FRAME = { width: 640, height: 360 };
 
 const line = { tool: 'line', colour: '#ff0', width: 4, time: 2, points: [[10, 20], [30, 40]] };
 
@@ -13,6 +15,8 @@ const GOOD = [
   ['a thick red arrow', { ...line, tool: 'arrow', colour: '#f00', width: 8 }],
   ['a circle outside the surface', { ...line, tool: 'circle', points: [[-50, -50], [700, 400]] }],
   ['a spotlight', { ...line, tool: 'spotlight' }],
+  ['an ellipse', { ...line, tool: 'circle', ellipse: true }],
+  ['a pen stroke of 1000 points', { ...line, tool: 'pen', points: Array.from({ length: 1000 }, (_, i) => [i, i]) }],
   ['a label', { ...line, tool: 'text', points: [[5, 5]], text: 'GOAL' }],
 ];
 
@@ -39,6 +43,9 @@ const BAD = [
   ['a point as text', { ...line, points: [['1', 2], [3, 4]] }, 'a drawing with wrong points'],
   ['a point that is an object', { ...line, points: [{ 0: 1, 1: 2, length: 2 }, [3, 4]] }, 'a drawing with wrong points'],
   ['points as an object', { ...line, points: { length: 2 } }, 'a drawing with wrong points'],
+  ['a pen stroke of 1001 points', { ...line, tool: 'pen', points: Array.from({ length: 1001 }, (_, i) => [i, i]) },
+    'a pen stroke of more than 1000 points'],
+  ['an ellipse flag as text', { ...line, tool: 'circle', ellipse: 'yes' }, 'a drawing with wrong points'],
   ['a label without text', { ...line, tool: 'text', points: [[5, 5]] }, 'a label without its text'],
   ['a label of no letters', { ...line, tool: 'text', points: [[5, 5]], text: '' }, 'a label without its text'],
   ['a label of a number', { ...line, tool: 'text', points: [[5, 5]], text: 7 }, 'a label without its text'],
@@ -90,6 +97,30 @@ test('an ellipse fills the box of its two points, whichever way it was dragged',
   assert.deepEqual(ellipseOf([[7, 7], [7, 7]]), { x: 7, y: 7, radiusX: 0, radiusY: 0 });
 });
 
+test('a circle is round about the press through the release, whichever way it was dragged; Shift makes it the ellipse of the box', () => {
+  const CASES = [
+    { name: 'to the right', drawing: { points: [[100, 50], [130, 50]] }, round: { x: 100, y: 50, radiusX: 30, radiusY: 30 } },
+    { name: 'upwards', drawing: { points: [[100, 50], [100, 20]] }, round: { x: 100, y: 50, radiusX: 30, radiusY: 30 } },
+    { name: 'aslant', drawing: { points: [[0, 0], [30, 40]] }, round: { x: 0, y: 0, radiusX: 50, radiusY: 50 } },
+    { name: 'flat, with Shift', drawing: { points: [[100, 50], [160, 60]], ellipse: true }, round: { x: 130, y: 55, radiusX: 30, radiusY: 5 } },
+    { name: 'a press alone', drawing: { points: [[7, 7], [7, 7]] }, round: { x: 7, y: 7, radiusX: 0, radiusY: 0 } },
+  ];
+  for (const { name, drawing, round } of CASES) {
+    assert.deepEqual(roundOf(drawing), round, name);
+  }
+});
+
+test('spotlights shade beneath every other drawing, in the order they were made among themselves', () => {
+  const spot = (x) => ({ ...line, tool: 'spotlight', points: [[x, 0], [x + 10, 0]] });
+  const order = (list) => {
+    const context = recordingContext();
+    drawDrawings(context, list, FRAME);
+    return context.calls.filter(([name]) => name === 'ellipse' || name === 'lineTo').map(([name, x]) => name + x);
+  };
+  assert.deepEqual(order([line, spot(1), { ...line, points: [[0, 0], [5, 5]] }, spot(2)]),
+    ['ellipse1', 'ellipse2', 'lineTo30', 'lineTo5']);
+});
+
 // A canvas context that keeps what it was told, in order.
 function recordingContext() {
   const calls = [];
@@ -105,26 +136,28 @@ function recordingContext() {
 
 const drawn = (drawing) => {
   const context = recordingContext();
-  drawDrawing(context, drawing);
+  drawDrawing(context, drawing, FRAME);
   return context.calls;
 };
 
 test('each tool draws its drawing with the pen it was made with', () => {
   const CASES = [
     {
-      name: 'a pen stroke goes through every point, stroked as it goes',
+      name: 'a pen stroke goes through every point as one path',
       drawing: { ...line, tool: 'pen', points: [[1, 2], [3, 4], [5, 6]] },
-      has: [['strokeStyle=', '#ff0'], ['lineWidth=', 4], ['moveTo', 1, 2], ['lineTo', 3, 4], ['stroke'], ['lineTo', 5, 6], ['stroke']],
+      has: [['strokeStyle=', '#ff0'], ['lineWidth=', 4], ['moveTo', 1, 2], ['lineTo', 3, 4], ['lineTo', 5, 6], ['stroke']],
+      strokes: 1,
     },
     {
-      name: 'a circle is the ellipse of its box',
+      name: 'a circle is round about its first point',
       drawing: { ...line, tool: 'circle', colour: '#0ff', width: 8 },
-      has: [['strokeStyle=', '#0ff'], ['lineWidth=', 8], ['ellipse', 20, 30, 10, 10, 0, 0, 2 * Math.PI], ['stroke']],
+      has: [['strokeStyle=', '#0ff'], ['lineWidth=', 8], ['ellipse', 10, 20, Math.hypot(20, 20), Math.hypot(20, 20), 0, 0, 2 * Math.PI], ['stroke']],
     },
     {
-      name: 'a spotlight shades everything but its ellipse',
-      drawing: { ...line, tool: 'spotlight' },
-      has: [['fillStyle=', 'rgba(0,0,0,0.6)'], ['ellipse', 20, 30, 10, 10, 0, 0, 2 * Math.PI], ['fill', 'evenodd']],
+      name: 'a spotlight shades the frame, and nothing past it, but its circle',
+      drawing: { ...line, tool: 'spotlight', ellipse: true },
+      has: [['rect', 0, 0, 640, 360], ['clip'], ['fillStyle=', 'rgba(0,0,0,0.6)'], ['rect', 0, 0, 640, 360],
+        ['ellipse', 20, 30, 10, 10, 0, 0, 2 * Math.PI], ['fill', 'evenodd'], ['restore']],
     },
     {
       name: 'a yellow label has a black edge',
@@ -137,8 +170,11 @@ test('each tool draws its drawing with the pen it was made with', () => {
       has: [['font=', textFont(8)], ['strokeStyle=', '#fff'], ['strokeText', 'GOAL', 5, 6], ['fillText', 'GOAL', 5, 6]],
     },
   ];
-  for (const { name, drawing, has } of CASES) {
+  for (const { name, drawing, has, strokes } of CASES) {
     const calls = drawn(drawing).map((call) => JSON.stringify(call));
+    if (strokes !== undefined) {
+      assert.equal(calls.filter((call) => call === '["stroke"]').length, strokes, `${name}: strokes`);
+    }
     let from = 0;
     for (const call of has.map((one) => JSON.stringify(one))) {
       const at = calls.indexOf(call, from);

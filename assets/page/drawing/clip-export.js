@@ -5,7 +5,7 @@ import { note, sourceFileName, start, v, videoOnStage } from '../core/stage.js';
 import { clockTime } from '../core/time.js';
 import { blockDrawingPauses, drawShown } from './telestrator.js';
 import { download } from '../core/download.js';
-import { FRAME_FORBIDDEN, blankShot, pictureMissing, readable, surfaceToVideo } from './frame.js';
+import { FRAME_FORBIDDEN, blankShot, frameShot, inDrawingUnits, pictureMissing, readable } from './frame.js';
 import { loopRange } from '../analysis/loop.js';
 import { currentEvent } from '../analysis/playlist.js';
 import { seekableWebm } from './webm-duration.js';
@@ -151,7 +151,7 @@ export function exportClip() {
 }
 
 function recordClip(range) {
-  const frame = blankShot(v.videoWidth, v.videoHeight);
+  const frame = frameShot();
   const stream = frame.canvas.captureStream();
   const sound = clipSoundTracks();
   sound.forEach((track) => stream.addTrack(track));
@@ -167,7 +167,7 @@ function recordClip(range) {
   const draw = () => {
     frame.setTransform(1, 0, 0, 1, 0, 0);
     frame.drawImage(v, 0, 0);
-    frame.setTransform(surfaceToVideo());
+    inDrawingUnits(frame);
     drawShown(frame);
   };
   const finish = (done) => {

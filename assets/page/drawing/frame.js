@@ -1,8 +1,7 @@
 // The video's picture as snapshots and clips take it: whether there is one
-// to read, canvases to draw it on, and where the drawing surface lies on it.
+// to read, canvases to draw it on, and how drawing units map onto its pixels.
 import { v, videoOnStage } from '../core/stage.js';
-import { SURFACE_HEIGHT, SURFACE_WIDTH } from './shapes.js';
-import { canvas } from './telestrator.js';
+import { DEFAULT_FRAME, FRAME_HEIGHT } from './fit.js';
 
 export const FRAME_FORBIDDEN = 'the browser does not let the page read the picture of a clip from another site that has not allowed it';
 export const EMBED_UNREADABLE = 'the browser does not let the page read the embedded player\'s picture';
@@ -31,17 +30,17 @@ export function blankShot(width, height) {
   return shot.getContext('2d');
 }
 
-// The surface is stretched over the stage, and the picture covers the
-// video's box, cut evenly on two sides where the shapes differ; this maps
-// the surface onto the video's own pixels.
-export function surfaceToVideo() {
-  const surface = canvas.getBoundingClientRect();
-  const box = v.getBoundingClientRect();
-  const scale = Math.max(box.width / v.videoWidth, box.height / v.videoHeight);
-  const left = box.left + (box.width - v.videoWidth * scale) / 2;
-  const top = box.top + (box.height - v.videoHeight * scale) / 2;
-  return new DOMMatrix([surface.width / SURFACE_WIDTH / scale, 0, 0, surface.height / SURFACE_HEIGHT / scale,
-    (surface.left - left) / scale, (surface.top - top) / scale]);
+// A canvas of the video's own size; of the default frame where the video
+// has told no size (an embed).
+export function frameShot() {
+  return videoOnStage() && v.videoWidth ? blankShot(v.videoWidth, v.videoHeight) : blankShot(DEFAULT_FRAME.width, DEFAULT_FRAME.height);
+}
+
+// The shot's transform set to drawing units, the frame filling it.
+/** @param {CanvasRenderingContext2D} shot */
+export function inDrawingUnits(shot) {
+  const scale = shot.canvas.height / FRAME_HEIGHT;
+  shot.setTransform(scale, 0, 0, scale, 0, 0);
 }
 
 // Drawing a clip from another site that has not allowed it taints the canvas.

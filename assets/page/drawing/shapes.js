@@ -1,9 +1,9 @@
 // The telestrator's tools, colours and widths; each kind of drawing's shape,
-// how it is drawn (in the surface's coordinates) and the check of saved ones.
+// how it is drawn (in the frame's drawing units, see fit.js) and the check of saved ones.
+import { MAX_STROKE_POINTS } from './stroke.js';
+
 // Most drawings a source keeps: drawing stops there, so saved work always loads.
 export const MAX_DRAWINGS = 5000;
-export const SURFACE_WIDTH = 640;
-export const SURFACE_HEIGHT = 360;
 
 export const COLOURS = [
   { name: 'yellow', value: '#ff0' },
@@ -17,8 +17,6 @@ export const WIDTHS = [{ name: 'thin', value: 4 }, { name: 'thick', value: 8 }];
 // A label's letters for each width, and the share of light the spotlight leaves.
 const TEXT_SIZES = { 4: 20, 8: 32 };
 const SPOTLIGHT_SHADE = 'rgba(0,0,0,0.6)';
-// Far enough past the surface to shade a snapshot's whole picture too.
-const BEYOND = 10000;
 const ARROW_HEAD = 4;
 
 // The drawing's colour and width, set afresh for every drawing.
@@ -28,23 +26,26 @@ function takePen(context, drawing) {
   context.lineWidth = drawing.width;
 }
 
-export function beginStrokeAt(context, drawing, [x, y]) {
+// A pen drawing is one path, stroked once: its cost grows with its points, no faster.
+/**
+ * @param {CanvasRenderingContext2D} context
+ * @param {{ colour: string, width: number }} drawing
+ * @param {number[][]} points
+ */
+export function strokePath(context, drawing, points) {
   takePen(context, drawing);
   context.lineCap = 'butt';
   context.lineJoin = 'miter';
   context.beginPath();
-  context.moveTo(x, y);
-}
-
-// Strokes the whole path so far, as every movement of the pen does.
-export function extendStrokeTo(context, [x, y]) {
-  context.lineTo(x, y);
+  context.moveTo(points[0][0], points[0][1]);
+  for (let i = 1; i < points.length; i += 1) {
+    context.lineTo(points[i][0], points[i][1]);
+  }
   context.stroke();
 }
 
 function drawPen(context, drawing) {
-  beginStrokeAt(context, drawing, drawing.points[0]);
-  drawing.points.slice(1).forEach((point) => extendStrokeTo(context, point));
+  strokePath(context, drawing, drawing.points);
 }
 
 function drawLine(context, drawing) {
@@ -94,25 +95,44 @@ export function ellipseOf([[x0, y0], [x1, y1]]) {
   return { x: (x0 + x1) / 2, y: (y0 + y1) / 2, radiusX: Math.abs(x1 - x0) / 2, radiusY: Math.abs(y1 - y0) / 2 };
 }
 
-function ellipsePath(context, points) {
-  const { x, y, radiusX, radiusY } = ellipseOf(points);
+// The circle about the press through the release.
+/** @param {number[][]} points */
+export function circleOf([[x0, y0], [x1, y1]]) {
+  const radius = Math.hypot(x1 - x0, y1 - y0);
+  return { x: x0, y: y0, radiusX: radius, radiusY: radius };
+}
+
+// A circle or spotlight is round about its first point, or with `ellipse`
+// (Shift held) the ellipse of the box its two points span.
+/** @param {{ points: number[][], ellipse?: boolean }} drawing */
+export function roundOf({ points, ellipse }) {
+  return ellipse ? ellipseOf(points) : circleOf(points);
+}
+
+function roundPath(context, drawing) {
+  const { x, y, radiusX, radiusY } = roundOf(drawing);
   context.ellipse(x, y, radiusX, radiusY, 0, 0, 2 * Math.PI);
 }
 
 function drawCircle(context, drawing) {
   takePen(context, drawing);
   context.beginPath();
-  ellipsePath(context, drawing.points);
+  roundPath(context, drawing);
   context.stroke();
 }
 
-// Shades everything but the ellipse.
-function drawSpotlight(context, drawing) {
+// Shades the picture but the circle, and nothing past the frame's edge.
+function drawSpotlight(context, drawing, frame) {
+  context.save();
+  context.beginPath();
+  context.rect(0, 0, frame.width, frame.height);
+  context.clip();
   context.fillStyle = SPOTLIGHT_SHADE;
   context.beginPath();
-  context.rect(-BEYOND, -BEYOND, 2 * BEYOND, 2 * BEYOND);
-  ellipsePath(context, drawing.points);
+  context.rect(0, 0, frame.width, frame.height);
+  roundPath(context, drawing);
   context.fill('evenodd');
+  context.restore();
 }
 
 export function textFont(width) {
@@ -147,8 +167,25 @@ export function toolNamed(name) {
   return TOOLS.find((tool) => tool.name === name);
 }
 
-export function drawDrawing(context, drawing) {
-  toolNamed(drawing.tool).draw(context, drawing);
+/**
+ * @param {CanvasRenderingContext2D} context
+ * @param {{ tool: string }} drawing
+ * @param {{ width: number, height: number }} frame
+ */
+export function drawDrawing(context, drawing, frame) {
+  toolNamed(drawing.tool).draw(context, drawing, frame);
+}
+
+// Spotlights shade the picture, beneath every other drawing, whatever their order.
+/**
+ * @param {CanvasRenderingContext2D} context
+ * @param {ReadonlyArray<{ tool: string }>} list
+ * @param {{ width: number, height: number }} frame
+ */
+export function drawDrawings(context, list, frame) {
+  for (const under of [true, false]) {
+    list.filter((item) => (item.tool === 'spotlight') === under).forEach((item) => drawDrawing(context, item, frame));
+  }
 }
 
 // Whether a value read from outside is a drawing this page can draw.
@@ -167,6 +204,12 @@ export function drawingProblem(drawing) {
   const points = drawing.points;
   if (!Array.isArray(points) || points.length < 1 || (tool.points !== Infinity && points.length !== tool.points)
     || !points.every((p) => Array.isArray(p) && p.length === 2 && finite(p[0]) && finite(p[1]))) {
+    return 'a drawing with wrong points';
+  }
+  if (points.length > MAX_STROKE_POINTS) {
+    return 'a pen stroke of more than ' + MAX_STROKE_POINTS + ' points';
+  }
+  if (drawing.ellipse !== undefined && (typeof drawing.ellipse !== 'boolean' || tool.points !== 2)) {
     return 'a drawing with wrong points';
   }
   if (tool.name === 'text' && (typeof drawing.text !== 'string' || !drawing.text)) {

@@ -2,10 +2,9 @@
 // over it, or the drawing alone where the frame may not be read.
 import { note, v } from '../core/stage.js';
 import { clockTime } from '../core/time.js';
-import { SURFACE_HEIGHT, SURFACE_WIDTH } from './shapes.js';
 import { drawShown } from './telestrator.js';
 import { download } from '../core/download.js';
-import { FRAME_FORBIDDEN, blankShot, pictureMissing, readable, surfaceToVideo } from './frame.js';
+import { FRAME_FORBIDDEN, frameShot, inDrawingUnits, pictureMissing, readable } from './frame.js';
 
 // The current frame at the video's own size with the drawings shown now over
 // it; the drawings alone on a transparent ground where the frame cannot be read.
@@ -13,18 +12,15 @@ export function saveSnapshot() {
   // The play clock's time, its colon a dash: Windows takes no colon in a file name.
   const name = 'replay-' + clockTime(v.currentTime).replace(':', '-') + '.png';
   let missing = pictureMissing();
-  let shot;
-  if (missing) {
-    shot = blankShot(SURFACE_WIDTH, SURFACE_HEIGHT);
-  } else {
-    shot = blankShot(v.videoWidth, v.videoHeight);
+  let shot = frameShot();
+  if (!missing) {
     shot.drawImage(v, 0, 0);
     if (!readable(shot)) {
       missing = FRAME_FORBIDDEN;
-      shot = blankShot(v.videoWidth, v.videoHeight);
+      shot = frameShot();
     }
-    shot.setTransform(surfaceToVideo());
   }
+  inDrawingUnits(shot);
   drawShown(shot);
   shot.canvas.toBlob((png) => {
     if (!png) {

@@ -1,13 +1,16 @@
 // The telestrator: the drawing surface over the stage, drawing mode, and the
 // drawings, each shown from the moment of the video it was made at.
-import { note, playingSource, stage, start, v } from '../core/stage.js';
+// Drawings lie in the frame's own units (fit.js) and are drawn through the
+// picture's fit on the stage, so each stays on the pixels of the picture it was made on.
+import { note, playingSource, stage, start, v, videoOnStage } from '../core/stage.js';
 import { recordStep } from '../core/history.js';
-import { MAX_DRAWINGS, SURFACE_HEIGHT, SURFACE_WIDTH, beginStrokeAt, drawDrawing, extendStrokeTo, textFont, toolNamed } from './shapes.js';
+import { MAX_DRAWINGS, drawDrawings, strokePath, textFont, toolNamed } from './shapes.js';
+import { DEFAULT_FRAME, fitFrame, frameUnits, toBox, toFrame } from './fit.js';
+import { boundStroke } from './stroke.js';
 import { DEFAULT_HOLD, drawingHold, drawingPen } from './pen.js';
+import { pictureFit } from '../player/picture-fit.js';
 
 export const canvas = document.createElement('canvas');
-canvas.width = SURFACE_WIDTH;
-canvas.height = SURFACE_HEIGHT;
 stage.appendChild(canvas);
 const pen = canvas.getContext('2d');
 const drawButton = document.querySelector('#panel .item[data-action="draw"]');
@@ -15,7 +18,7 @@ const drawButton = document.querySelector('#panel .item[data-action="draw"]');
 const SAME_TIME_SECONDS = 0.001;
 
 /**
- * @typedef {{ tool: string, colour: string, width: number, points: [number, number][], text?: string, time: number }} Drawing
+ * @typedef {{ tool: string, colour: string, width: number, points: [number, number][], ellipse?: boolean, text?: string, time: number }} Drawing
  */
 // Every drawing of the current source, oldest first; the one the pointer is
 // making, else null. Changed only here, by the functions below.
@@ -53,24 +56,65 @@ function shownDrawings() {
   return drawingList.filter((item) => shownAt(item, v.currentTime));
 }
 
-// Draws what shows now; with a transform, onto a snapshot or a clip's frame.
+// Whether the video has told the size of its frame.
+export function frameKnown() {
+  return videoOnStage() && v.videoWidth > 0;
+}
+
+// The frame in drawing units; over an embed, whose picture the page cannot
+// know, a 16:9 one.
+export function currentFrame() {
+  return videoOnStage() ? frameUnits(v.videoWidth, v.videoHeight) : DEFAULT_FRAME;
+}
+
+// Where the frame lies on the surface, in its layout pixels: through the fit
+// shown (or the one given), on the video's box; an embedded player shows its
+// picture whole.
+/** @param {'fill' | 'whole'} [mode] */
+export function surfaceFit(mode = pictureFit()) {
+  const surface = canvas.getBoundingClientRect();
+  const shown = videoOnStage() ? v : stage.querySelector('iframe') ?? canvas;
+  const box = shown.getBoundingClientRect();
+  return fitFrame({ left: box.left - surface.left, top: box.top - surface.top, width: box.width, height: box.height },
+    currentFrame(), videoOnStage() ? mode : 'whole');
+}
+
+// Draws what shows now in drawing units; with a transform, onto a snapshot or a clip's frame.
 export function drawShown(context) {
-  shownDrawings().forEach((item) => drawDrawing(context, item));
+  drawDrawings(context, shownDrawings(), currentFrame());
 }
 
 // What the surface shows, to draw it again only when that changes.
 let surfaceShows = [];
 
+// The surface keeps a pixel for each of the screen's, whatever the stage's size.
+function sizeSurface() {
+  const ratio = window.devicePixelRatio || 1;
+  const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+  const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+  }
+  redrawSurface();
+}
+
+// The pen is left set to drawing units, for a stroke in progress to go on in.
 function redrawSurface() {
   surfaceShows = shownDrawings();
-  pen.clearRect(0, 0, SURFACE_WIDTH, SURFACE_HEIGHT);
-  surfaceShows.forEach((item) => drawDrawing(pen, item));
-  // A pen stroke in progress goes on from its own path, drawn last; else the
-  // next movement must not stroke an old path again.
-  if (!(drawing && drawing.tool === 'pen' && surfaceShows.at(-1) === drawing)) {
-    pen.beginPath();
-  }
+  pen.setTransform(1, 0, 0, 1, 0, 0);
+  pen.clearRect(0, 0, canvas.width, canvas.height);
+  const { scale, x, y } = surfaceFit();
+  const across = canvas.width / (canvas.clientWidth || canvas.width);
+  const down = canvas.height / (canvas.clientHeight || canvas.height);
+  pen.setTransform(across * scale, 0, 0, down * scale, across * x, down * y);
+  drawDrawings(pen, surfaceShows, currentFrame());
 }
+new ResizeObserver(sizeSurface).observe(canvas);
+sizeSurface();
+// The fit changes with the user's choice, and with the frame's shape.
+document.addEventListener('picturefitchange', redrawSurface);
+v.addEventListener('resize', redrawSurface);
 
 function followTime() {
   const shows = shownDrawings();
@@ -140,16 +184,13 @@ export function replaceDrawings(list) {
   drawingsChanged();
 }
 
-// The surface is stretched over the stage, so layout offsets are scaled to it.
+// Where on the frame the pointer is, in drawing units.
 /**
  * @param {PointerEvent} event
  * @returns {[number, number]}
  */
-function surfacePoint(event) {
-  return [
-    event.offsetX * SURFACE_WIDTH / canvas.clientWidth,
-    event.offsetY * SURFACE_HEIGHT / canvas.clientHeight
-  ];
+function framePoint(event) {
+  return toFrame(surfaceFit(), [event.offsetX, event.offsetY]);
 }
 
 // A drawing is finished: what it is now is what is kept.
@@ -162,7 +203,7 @@ function endDrawing() {
 }
 
 canvas.addEventListener('pointerdown', (event) => {
-  const at = surfacePoint(event);
+  const at = framePoint(event);
   if (drawingPen.tool === 'text') {
     // The press must not take the focus from the field it opens.
     event.preventDefault();
@@ -171,9 +212,6 @@ canvas.addEventListener('pointerdown', (event) => {
   }
   const tool = toolNamed(drawingPen.tool);
   drawing = { ...drawingPen, points: tool.points === Infinity ? [at] : [at, at], time: v.currentTime };
-  if (tool.name === 'pen') {
-    beginStrokeAt(pen, drawing, at);
-  }
 });
 canvas.addEventListener('pointermove', (event) => {
   if (!drawing) {
@@ -181,17 +219,34 @@ canvas.addEventListener('pointermove', (event) => {
   }
   // Kept from its first movement on: a press alone draws nothing to take back.
   const first = !drawingList.includes(drawing);
-  const point = surfacePoint(event);
+  const point = framePoint(event);
   if (drawing.tool === 'pen') {
-    drawing.points.push(point);
+    const points = drawing.points;
+    points.push(point);
+    const kept = boundStroke(points);
+    const simplified = kept !== points;
+    if (simplified) {
+      points.splice(0, points.length, ...kept);
+    }
     if (first) {
       keepDrawing(drawing);
+    } else if (simplified) {
+      redrawSurface();
     } else {
-      extendStrokeTo(pen, point);
+      // Only the new end, with the join before it: the stroke drawn last is on top.
+      strokePath(pen, drawing, points.slice(-3));
     }
     return;
   }
   drawing.points[1] = point;
+  // Shift makes a circle or a spotlight the ellipse of the box dragged.
+  if (drawing.tool === 'circle' || drawing.tool === 'spotlight') {
+    if (event.shiftKey) {
+      drawing.ellipse = true;
+    } else {
+      delete drawing.ellipse;
+    }
+  }
   if (first) {
     keepDrawing(drawing);
   } else {
@@ -209,11 +264,13 @@ function askForLabel(at) {
   field.type = 'text';
   field.setAttribute('aria-label', 'Label text');
   field.maxLength = 80;
-  const scale = canvas.clientHeight / SURFACE_HEIGHT;
+  const fit = surfaceFit();
+  const [left, top] = toBox(fit, at);
+  const scale = fit.scale;
   field.className = 'label-field';
   // Where it was pressed, in the pen's colour and at the label's size on screen.
-  field.style.left = at[0] * canvas.clientWidth / SURFACE_WIDTH + 'px';
-  field.style.top = at[1] * scale + 'px';
+  field.style.left = left + 'px';
+  field.style.top = top + 'px';
   field.style.color = drawingPen.colour;
   field.style.font = textFont(drawingPen.width).replace(/\d+px/, (size) => parseFloat(size) * scale + 'px');
   const label = { ...drawingPen, points: [at], time: v.currentTime };

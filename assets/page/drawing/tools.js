@@ -9,6 +9,7 @@ import { pressPanelButton } from '../player/replay.js';
 import { addShortcuts } from '../core/shortcuts.js';
 import { keepInFullscreen } from '../core/fullscreen-dock.js';
 import { CLIP_RANGES, cancelClip, clipRange, exportClip, setClipRange } from './clip-export.js';
+import { pictureFit, togglePictureFit } from '../player/picture-fit.js';
 
 function stripButton(toolStrip, text, label, run) {
   const button = document.createElement('button');
@@ -74,6 +75,7 @@ function makeToolStrip() {
   parts.rangeChoice = stripChoice(strip, 'Clip of', CLIP_RANGES.map(({ name, shown }) => [name, shown]), setClipRange);
   parts.rangeChoice.value = clipRange();
   stripButton(strip, '● Clip', 'Export a clip with the drawings (E)', exportClip);
+  parts.fitButton = stripButton(strip, '⛶', 'Whole picture (V)', togglePictureFit);
   // How far the clip has got, and its Cancel, while it is made.
   parts.progress = document.createElement('span');
   parts.progress.className = 'clip-progress';
@@ -101,7 +103,8 @@ const SHOW_SETTING = {
   },
   pauses: ({ pauseCheck }) => {
     pauseCheck.checked = drawingHold.pauses;
-  }
+  },
+  fit: ({ fitButton }) => fitButton.setAttribute('aria-pressed', String(pictureFit() === 'whole'))
 };
 
 // The strip shows what the pen will do and what the source's work says:
@@ -117,6 +120,7 @@ function showPen(changed = null) {
   }
 }
 document.addEventListener('penchange', (event) => showPen(/** @type {CustomEvent} */ (event).detail.changed));
+document.addEventListener('picturefitchange', () => showPen('fit'));
 
 // Outside the stage, whose children stay as they are, but over its top edge;
 // inside it while it is full screen (the dock moves it), where nothing else

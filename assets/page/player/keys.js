@@ -5,6 +5,7 @@ import { redoStep, undoStep } from '../core/history.js';
 import { jump, showStageFullscreen, togglePlay } from './player.js';
 import { pressPanelButton, stepFrame } from './replay.js';
 import { saveSnapshot } from '../drawing/snapshot.js';
+import { togglePictureFit } from './picture-fit.js';
 
 addShortcuts([
   { key: ' ', shown: 'Space', does: 'Play / pause', run: togglePlay },
@@ -17,6 +18,7 @@ addShortcuts([
   { key: '.', shown: '.', does: 'Pause, one frame forward', run: () => stepFrame(1), repeats: true },
   { key: 'r', shown: 'R', does: 'Slow replay from 10 s back', run: () => pressPanelButton('replay') },
   { key: 'f', shown: 'F', does: 'Full screen', run: showStageFullscreen },
+  { key: 'v', shown: 'V', does: 'Whole picture / fill the stage', run: togglePictureFit },
   { key: 'c', shown: 'C', does: 'Clear drawing', run: () => pressPanelButton('clear') },
   { key: 'z', command: true, shown: ON_MAC ? '⌘Z' : 'Ctrl+Z', does: 'Undo', run: undoStep, repeats: true },
   { key: 'z', command: true, shift: true, shown: ON_MAC ? '⌘⇧Z' : 'Ctrl+Shift+Z', does: 'Redo', run: redoStep, repeats: true },
