@@ -31,7 +31,7 @@ test('line, circle and spotlight land where they were drawn, in colour, the spot
   assert.deepEqual(problems, []);
 });
 
-test('a label stays on the same pixels of the picture at 1280×800 and at 390×844, whole and filled', async (t) => {
+test('a label stays on the same pixels of the picture at 1280×800, at 390×844 whole and filled, and in full screen', async (t) => {
   const { page, problems } = await suite.open(t, null, { viewport: { width: 1280, height: 800 } });
   await videoReady(page);
   await pauseAt(page, 5);
@@ -46,6 +46,14 @@ test('a label stays on the same pixels of the picture at 1280×800 and at 390×8
   const PLACES = [
     { name: '390×844, whole', go: () => page.setViewport({ width: 390, height: 844 }) },
     { name: '390×844, filled', go: () => pressKey(page, 'v') },
+    {
+      name: 'full screen, whole',
+      go: async () => {
+        await page.setViewport({ width: 1280, height: 800 });
+        await pressKey(page, 'f');
+        await page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+      },
+    },
   ];
   for (const { name, go } of PLACES) {
     await go();
@@ -53,5 +61,16 @@ test('a label stays on the same pixels of the picture at 1280×800 and at 390×8
     const found = await drawnOnFrame(page);
     assert.ok(found && found.every((edge, i) => Math.abs(edge - made[i]) <= 0.015), `${name}: ${found} against ${made}`);
   }
+  assert.deepEqual(problems, []);
+});
+
+test('a pen stroke of more moves than a drawing keeps points for still goes where it was drawn', async (t) => {
+  const { page, problems } = await suite.open(t);
+  await videoReady(page);
+  await pauseAt(page, 5);
+  const zigzag = Array.from({ length: 16 }, (_, i) => [i % 2 ? 0.1 : 0.9, 0.1 + i * 0.05]);
+  await drawStroke(page, zigzag, { steps: 70 });
+  const middles = zigzag.slice(1).map(([x, y], i) => [(x + zigzag[i][0]) / 2, (y + zigzag[i][1]) / 2]);
+  assert.deepEqual(await surfacePixels(page, middles), middles.map(() => [255, 255, 0, 255]));
   assert.deepEqual(problems, []);
 });

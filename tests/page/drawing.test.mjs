@@ -331,7 +331,7 @@ test('the shortcut list names the drawing keys', async (t) => {
   await pressKey(page, '?');
   const text = await page.locator('#shortcuts').textContent();
   for (const words of ['Drawing mode on / off', 'Pen tool', 'Line tool', 'Arrow tool', 'Circle tool', 'Text tool',
-    'Spotlight tool', 'Next drawing colour', 'Thin / thick line']) {
+    'Spotlight tool', 'Next drawing colour', 'Thin / thick line', 'Whole picture / fill the stage']) {
     assert.ok(text.includes(words), words);
   }
 });
