@@ -72,18 +72,25 @@ test('codes are renamed with their events, recoloured, removed and added, and a 
   assert.deepEqual((await eventRows(page)).map((row) => row.code), ['Goal']);
 });
 
-test('at nine codes Add code says why it cannot add, and a lead or lag left empty keeps its seconds and says why', async (t) => {
+test('at sixty codes Add code says why it cannot add, the bar still tags with each, and a lead or lag left empty keeps its seconds and says why', async (t) => {
   const { page } = await suite.open(t);
   await openDrawer(page);
   await page.click('#tagbar .tag-edit');
   const add = page.locator('.code-editors button:text-is("Add code")');
   const limit = async () => ({ disabled: await add.isDisabled(), why: await page.evaluate(() => document.querySelector('#code-limit')?.textContent ?? null) });
-  const full = { disabled: true, why: 'At most 9 codes: remove one to add another.' };
+  const full = { disabled: true, why: 'At most 60 codes: remove one to add another.' };
+  for (let n = 9; n < 60; n++) await add.click();
   assert.deepEqual(await limit(), full);
   await page.click('.code-edit:nth-child(9) button:text-is("Remove")');
   assert.deepEqual(await limit(), { disabled: false, why: null });
   await add.click();
   assert.deepEqual(await limit(), full);
+  // Closed, the editor leaves a bar of three rows that scrolls to the last code.
+  await page.click('#tagbar .tag-edit');
+  assert.ok((await page.locator('#tagbar').boundingBox()).height <= 90);
+  await page.click('#tagbar .tag:nth-child(60)');
+  assert.match(await noteText(page), /^Tagged Code 61 at /);
+  await page.click('#tagbar .tag-edit');
   for (const [field, seconds] of [[2, '5'], [3, '3']]) {
     await editCode(page, 4, field, '');
     assert.equal(await noteText(page), 'The codes were not changed: code 4: lead and lag must be seconds from 0 to 600.');

@@ -2,12 +2,20 @@
 // of codes is checked, copied, merged and told apart from another.
 
 /**
- * A code events are tagged with: lead and lag are the seconds an event
- * reaches before and after the moment it is tagged.
- * @typedef {{ name: string, colour: string, lead: number, lag: number }} Code
+ * A code events are tagged with: lead and lag are the seconds an instant
+ * event reaches before and after the moment it is tagged; key: the place of
+ * the key that tags it (KeyboardEvent.code), or '' for its button alone;
+ * mode: instant, or startstop (one press starts the event, the next ends it).
+ * @typedef {{ name: string, colour: string, lead: number, lag: number, key: string, mode: CodeMode }} Code
+ * @typedef {'instant' | 'startstop'} CodeMode
  */
 
-export const MAX_CODES = 9;
+export const MAX_CODES = 60;
+export const CODE_MODES = /** @type {const} */ (['instant', 'startstop']);
+// The keys a code may have: letters, digits and function keys, by their place.
+const HOTKEY_PATTERN = /^(Key[A-Z]|Digit[0-9]|F[1-9]|F1[0-2])$/;
+// Function keys the browser keeps for itself whatever the page does.
+const BROWSER_KEYS = new Map([['F11', 'the browser\'s full screen'], ['F12', 'the browser\'s developer tools']]);
 export const CODE_LEAD = 5;
 export const CODE_LAG = 3;
 // Longest lead or lag a code may have, in seconds.
@@ -28,9 +36,12 @@ export const DEFAULT_CODES = [
 export const UNCODED_COLOUR = '#888888';
 const COLOUR_PATTERN = /^#[0-9a-f]{6}$/i;
 
+// The nine first codes' keys, the digit row's.
+const digitKey = (i) => (i < 9 ? 'Digit' + (i + 1) : '');
+
 /** @returns {Code[]} */
 export function defaultCodes() {
-  return DEFAULT_CODES.map(({ name, colour }) => ({ name, colour, lead: CODE_LEAD, lag: CODE_LAG }));
+  return DEFAULT_CODES.map(({ name, colour }, i) => ({ name, colour, lead: CODE_LEAD, lag: CODE_LAG, key: digitKey(i), mode: 'instant' }));
 }
 
 function reachFault(value) {
@@ -51,6 +62,7 @@ export function checkCodes(value) {
     return 'at most ' + MAX_CODES + ' codes';
   }
   const names = new Set();
+  const keys = new Map();
   for (const [i, code] of value.entries()) {
     const at = 'code ' + (i + 1) + ': ';
     if (!code || typeof code !== 'object') {
@@ -70,16 +82,80 @@ export function checkCodes(value) {
     if (reach) {
       return at + 'lead and lag must be ' + reach;
     }
+    // Codes saved before keys and modes were theirs have neither.
+    if (code.key !== undefined && (typeof code.key !== 'string' || (code.key && !HOTKEY_PATTERN.test(code.key)))) {
+      return at + 'a key like KeyQ, Digit1 or F2 was expected';
+    }
+    if (code.key && keys.has(code.key)) {
+      return at + 'its key ' + code.key + ' tags ' + keys.get(code.key) + ' already';
+    }
+    if (code.key) {
+      keys.set(code.key, code.name);
+    }
+    if (code.mode !== undefined && !CODE_MODES.includes(code.mode)) {
+      return at + 'a mode of ' + CODE_MODES.join(' or ') + ' was expected';
+    }
   }
   return null;
 }
 
 /**
- * @param {readonly Code[]} list
+ * A copy; codes saved before keys and modes were theirs get instant, and
+ * the nine first the digit keys that no code has.
+ * @param {readonly Partial<Code>[]} list
  * @returns {Code[]}
  */
 export function copyCodes(list) {
-  return list.map(({ name, colour, lead, lag }) => ({ name, colour, lead, lag }));
+  const taken = new Set(list.map(({ key }) => key).filter(Boolean));
+  return list.map(({ name, colour, lead, lag, key, mode }, i) => ({
+    name, colour, lead, lag,
+    key: key ?? (taken.has(digitKey(i)) ? '' : digitKey(i)),
+    mode: mode ?? 'instant'
+  }));
+}
+
+/**
+ * The codes with no key twice: a key an earlier code has goes to the first
+ * digit no code has, else none, as codes from elsewhere may take ours.
+ * @param {readonly Code[]} list
+ * @returns {Code[]}
+ */
+export function keysApart(list) {
+  const result = copyCodes(list);
+  const seen = new Set();
+  for (const code of result) {
+    if (code.key && seen.has(code.key)) {
+      code.key = Array.from({ length: 9 }, (_, i) => digitKey(i)).find((key) => !result.some((other) => other.key === key)) ?? '';
+    }
+    if (code.key) {
+      seen.add(code.key);
+    }
+  }
+  return result;
+}
+
+/**
+ * Why a key may not tag the code at index i, or null. label: the key as the
+ * user's layout prints it; use: what the player does with it, or null.
+ * @param {string} key
+ * @param {string} label
+ * @param {string | null} use
+ * @param {readonly Code[]} list
+ * @param {number} i
+ * @returns {string | null}
+ */
+export function hotkeyFault(key, label, use, list, i) {
+  if (!HOTKEY_PATTERN.test(key)) {
+    return 'only a letter, a digit or F1 to F12 can tag a code';
+  }
+  if (BROWSER_KEYS.has(key)) {
+    return label + ' is ' + BROWSER_KEYS.get(key);
+  }
+  if (use) {
+    return label + ' is the player\'s key for "' + use + '"';
+  }
+  const other = list.findIndex((code, j) => j !== i && code.key === key);
+  return other >= 0 ? label + ' tags ' + list[other].name + ' already' : null;
 }
 
 // A colour for one more code: the first default colour the list has not
@@ -101,10 +177,10 @@ export function namedCodes(list, known) {
   const named = copyCodes(known.filter((code) => names.has(code.name)));
   for (const name of names) {
     if (!named.some((code) => code.name === name)) {
-      named.push({ name, colour: freeColour(named), lead: CODE_LEAD, lag: CODE_LAG });
+      named.push({ name, colour: freeColour(named), lead: CODE_LEAD, lag: CODE_LAG, key: 'Digit1', mode: 'instant' });
     }
   }
-  return named;
+  return keysApart(named);
 }
 
 /**
@@ -141,11 +217,31 @@ export function bringCodes(current, incoming, used) {
   // Codes with events are placed first, so that they come before the others.
   coming.filter((code) => used.has(code.name)).forEach((code) => place(code, true));
   coming.filter((code) => !used.has(code.name)).forEach((code) => place(code, false));
-  return { codes: result, room, left: coming.map((code) => code.name).filter((name) => left.includes(name)) };
+  return { codes: keysApart(result), room, left: coming.map((code) => code.name).filter((name) => left.includes(name)) };
 }
 
 function sameCode(a, b) {
-  return a.name === b.name && a.colour === b.colour && a.lead === b.lead && a.lag === b.lag;
+  return a.name === b.name && a.colour === b.colour && a.lead === b.lead && a.lag === b.lag && a.key === b.key && a.mode === b.mode;
+}
+
+/**
+ * A press of a start/stop code at a time: with the code not running, it
+ * starts there; running, it ends, and the event is the time between the two
+ * presses (in order, for a seek back between them).
+ * @param {ReadonlyMap<string, number>} running code names and the times they started
+ * @param {string} name
+ * @param {number} time
+ * @returns {{ running: Map<string, number>, span: { start: number, end: number } | null }}
+ */
+export function pressStartStop(running, name, time) {
+  const next = new Map(running);
+  if (!next.has(name)) {
+    next.set(name, time);
+    return { running: next, span: null };
+  }
+  const started = next.get(name);
+  next.delete(name);
+  return { running: next, span: { start: Math.min(started, time), end: Math.max(started, time) } };
 }
 
 /**

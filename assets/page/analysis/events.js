@@ -1,13 +1,14 @@
 // The open source's tagged events: tagging by key or button, the filter by
 // code, and their marks on the timeline; what an event is lives in event-model.js.
 import { note, v, videoOnStage } from '../core/stage.js';
-import { CTRL_ALT, addShortcuts, keyLabel } from '../core/shortcuts.js';
+import { CTRL_ALT, addShortcuts, keyLabel, shortcutUse } from '../core/shortcuts.js';
 import { EMBED_UNFOLLOWED } from './drawer.js';
 import { addWorkPart, noteChange, recordWorkStep, replaceWork, workAwaited, workChanged } from './work.js';
 import { addTimelineLayer, clipLength, refreshTimeline } from './timeline.js';
-import { MAX_CODES } from './code-model.js';
+import { pressStartStop } from './code-model.js';
 import { codeColour, codes } from './codes.js';
-import { MAX_EVENTS, checkEvents, copyEvents, eventChanges, eventFault, eventTime, insertionIndex, mergeEvents, tagRange } from './event-model.js';
+import { MAX_EVENTS, checkEvents, copyEvents, eventChanges, eventFault, eventTime, insertionIndex, mergeEvents, tagRange, toMillis } from './event-model.js';
+import { watchPlayhead } from '../core/playhead.js';
 
 /** @typedef {import('./event-model.js').TaggedEvent} TaggedEvent */
 /** @typedef {TaggedEvent & { readonly id: number }} KeptEvent */
@@ -21,6 +22,10 @@ export let events = [];
 /** @type {string | null} */
 export let shownCode = null;
 let nextEventId = 1;
+// The start/stop codes running now, by name, and the times they started.
+// Not work: a source or reload drops them, as nothing was tagged yet.
+/** @type {ReadonlyMap<string, number>} */
+export let runningCodes = new Map();
 
 /** @param {TaggedEvent} event @param {number} [id] @returns {KeptEvent} */
 function kept({ start, end, code, note }, id = nextEventId++) {
@@ -123,6 +128,42 @@ addTimelineLayer('events', () => shownEvents().map((event) => ({
   start: event.start, end: event.end, colour: codeColour(event.code), label: () => eventLabel(event), kind: 'event'
 })));
 
+// A running code shows on the timeline from its start to the playhead.
+const runningMarks = () => [...runningCodes].map(([name, start]) => ({
+  start: Math.min(start, v.currentTime), end: Math.max(start, v.currentTime), colour: codeColour(name),
+  label: () => name + ' · running since ' + eventTime(start), kind: 'event'
+}));
+// The layer set again is asked for its marks anew, as they follow the playhead.
+const drawRunning = () => addTimelineLayer('running', runningMarks);
+drawRunning();
+
+function setRunning(next) {
+  runningCodes = next;
+  document.dispatchEvent(new CustomEvent('runningchange'));
+  drawRunning();
+}
+
+let runningDrawnAt = 0;
+watchPlayhead((time) => {
+  // Drawn again every tenth of a second of play at most: the whole timeline redraws.
+  if (runningCodes.size && Math.abs(time - runningDrawnAt) >= 0.1) {
+    runningDrawnAt = time;
+    drawRunning();
+  }
+});
+for (const type of ['workload', 'workchange']) {
+  document.addEventListener(type, (event) => {
+    // Codes renamed or removed stop running; a source's work loading stops them all.
+    const detail = /** @type {CustomEvent} */ (event).detail;
+    if (runningCodes.size && (type === 'workload' || detail?.part === 'codes')) {
+      const left = new Map([...runningCodes].filter(([name]) => type === 'workchange' && codes.some((code) => code.name === name && code.mode === 'startstop')));
+      if (left.size !== runningCodes.size) {
+        setRunning(left);
+      }
+    }
+  });
+}
+
 /** @param {number} i */
 export function tagEvent(i) {
   const code = codes[i];
@@ -149,9 +190,30 @@ export function tagEvent(i) {
     return;
   }
   const time = v.currentTime;
+  if (code.mode === 'startstop') {
+    const pressed = pressStartStop(runningCodes, code.name, toMillis(Math.min(time, length)));
+    setRunning(pressed.running);
+    if (!pressed.span) {
+      note(code.name + ' started at ' + eventTime(time) + ': press it again to end it.');
+      return;
+    }
+    const event = kept({ ...pressed.span, code: code.name, note: '' });
+    changeEvents([event], []);
+    noteChange('Tagged ' + code.name + ': ' + eventTime(event.start) + '–' + eventTime(event.end) + '.');
+    return;
+  }
   const event = kept({ ...tagRange(time, code, length), code: code.name, note: '' });
   changeEvents([event], []);
   noteChange('Tagged ' + code.name + ' at ' + eventTime(time) + ': ' + eventTime(event.start) + '–' + eventTime(event.end) + '.');
+}
+
+// The code a key tags, by its place: the numpad's digits stand for the
+// digit row's. A key the player took since (a file's code) does not tag.
+/** @param {string} key */
+function codeOnKey(key) {
+  const place = key.replace(/^Numpad/, 'Digit');
+  const i = codes.findIndex((code) => code.key === place);
+  return i >= 0 && shortcutUse(place) === null ? i : -1;
 }
 
 // Ctrl+Alt+1 to 9 show one code's events; Ctrl+Alt+0 shows them all again.
@@ -192,11 +254,25 @@ addWorkPart('events', {
 
 // The digits by their place, so that every layout tags from its digit row
 // (and the numpad), shown as the user's layout prints them.
-const digitRange = (chord) => () => chord + keyLabel('Digit1') + ' … ' + keyLabel('Digit' + MAX_CODES);
+const FILTERED = 9;
+const digitRange = (chord) => () => chord + keyLabel('Digit1') + ' … ' + keyLabel('Digit' + FILTERED);
+const TAG_KEYS = [
+  ...Array.from({ length: 10 }, (_, i) => 'Digit' + i),
+  ...Array.from({ length: 26 }, (_, i) => 'Key' + String.fromCharCode(65 + i)),
+  ...Array.from({ length: 12 }, (_, i) => 'F' + (i + 1))
+];
+const tagRow = (key, shown) => ({
+  code: key, shown, does: 'Tag an event with that code', active: () => codeOnKey(key) >= 0, run: () => tagEvent(codeOnKey(key))
+});
+// The keys codes have beyond the digit row's, in the codes' order.
+const otherKeys = () => codes.map((code) => code.key).filter((key) => key && !key.startsWith('Digit') && codeOnKey(key) >= 0).map(keyLabel).join(' ');
 
 addShortcuts([
-  ...Array.from({ length: MAX_CODES }, (_, i) => ({ code: 'Digit' + (i + 1), shown: i ? null : digitRange(''), does: 'Tag an event with that code', run: () => tagEvent(i) })),
-  ...Array.from({ length: MAX_CODES }, (_, i) => ({ code: 'Numpad' + (i + 1), shown: null, does: 'Tag an event with that code', run: () => tagEvent(i) })),
-  ...Array.from({ length: MAX_CODES }, (_, i) => ({ code: 'Digit' + (i + 1), ctrlAlt: true, shown: i ? null : digitRange(CTRL_ALT), does: 'Show only that code\'s events', run: () => showCode(i) })),
+  ...TAG_KEYS.filter((key) => key.startsWith('Digit')).map((key) => tagRow(key, key === 'Digit1' ? digitRange('') : null)),
+  // A row for the list alone: the keys themselves act by the rows after it.
+  { key: '\u0000', active: () => false, shown: otherKeys, does: 'Tag an event with the code on that key (Edit codes assigns them)', run: () => {} },
+  ...TAG_KEYS.filter((key) => !key.startsWith('Digit')).map((key) => tagRow(key, null)),
+  ...Array.from({ length: 9 }, (_, i) => tagRow('Numpad' + (i + 1), null)),
+  ...Array.from({ length: FILTERED }, (_, i) => ({ code: 'Digit' + (i + 1), ctrlAlt: true, shown: i ? null : digitRange(CTRL_ALT), does: 'Show only that code\'s events', run: () => showCode(i) })),
   { code: 'Digit0', ctrlAlt: true, shown: () => CTRL_ALT + keyLabel('Digit0'), does: 'Show every code\'s events', run: () => showCode(null) }
 ]);

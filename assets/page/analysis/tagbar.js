@@ -1,12 +1,12 @@
 // The tag bar: a button for each code, and the editor that renames,
 // recolours, retimes, adds and removes codes, each change one undoable step.
 import { note } from '../core/stage.js';
-import { keyLabel } from '../core/shortcuts.js';
+import { keyLabel, shortcutUse } from '../core/shortcuts.js';
 import { replaceWork } from './work.js';
-import { CODE_LAG, CODE_LEAD, DEFAULT_CODES, MAX_CODES, MAX_CODE_REACH, MAX_NAME_LENGTH, UNCODED_COLOUR, checkCodes, copyCodes } from './code-model.js';
+import { CODE_LAG, CODE_LEAD, DEFAULT_CODES, MAX_CODES, MAX_CODE_REACH, MAX_NAME_LENGTH, UNCODED_COLOUR, checkCodes, copyCodes, hotkeyFault, keysApart } from './code-model.js';
 import { codeNamed, codes } from './codes.js';
 import { copyEvents } from './event-model.js';
-import { events, eventsRenamed, tagEvent } from './events.js';
+import { events, eventsRenamed, runningCodes, tagEvent } from './events.js';
 
 const tagBar = document.getElementById('tagbar');
 let editingCodes = false;
@@ -21,11 +21,70 @@ function tagButton(code, i) {
   button.className = 'tag';
   button.style.setProperty('--code', code.colour);
   button.innerHTML = '<kbd></kbd> <span></span>';
-  button.firstChild.textContent = keyLabel('Digit' + (i + 1));
+  button.firstChild.textContent = code.key ? keyLabel(code.key) : '';
   button.lastChild.textContent = code.name;
-  button.title = 'Tag ' + code.name + ' (' + code.lead + ' s before, ' + code.lag + ' s after)';
+  button.dataset.code = code.name;
+  if (code.mode === 'startstop') {
+    button.setAttribute('aria-pressed', String(runningCodes.has(code.name)));
+  }
+  button.title = code.mode === 'startstop' ? 'Start or end ' + code.name
+    : 'Tag ' + code.name + ' (' + code.lead + ' s before, ' + code.lag + ' s after)';
   button.addEventListener('click', () => tagEvent(i));
   return button;
+}
+
+// Start/stop codes show whether they run; the rest of the bar stays.
+function showRunning() {
+  for (const button of tagBar.querySelectorAll('.tag[aria-pressed]')) {
+    button.setAttribute('aria-pressed', String(runningCodes.has(/** @type {HTMLElement} */ (button).dataset.code)));
+  }
+}
+
+// The key field: a button that takes the next key pressed on it; Backspace
+// or Delete leaves the code to its button alone, Escape keeps the key.
+function keyField(code, i) {
+  const wrap = document.createElement('label');
+  wrap.textContent = 'Key ';
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = 'code-key';
+  const show = () => {
+    button.textContent = code.key ? keyLabel(code.key) : 'none';
+  };
+  show();
+  button.setAttribute('aria-label', 'Key of ' + code.name);
+  button.addEventListener('click', () => {
+    button.textContent = 'press a key…';
+    // Keys come to the focus, which a click inside a label may leave elsewhere.
+    button.focus();
+  });
+  button.addEventListener('blur', show);
+  button.addEventListener('keydown', (event) => {
+    if (button.textContent !== 'press a key…' || ['Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) {
+      return;
+    }
+    // The key is the field's: neither the player nor the page acts on it.
+    event.preventDefault();
+    event.stopPropagation();
+    if (event.key === 'Escape') {
+      show();
+    } else if (event.key === 'Backspace' || event.key === 'Delete') {
+      editCode(i, { key: '' });
+      button.textContent = 'none';
+    } else {
+      const place = event.code.replace(/^Numpad/, 'Digit');
+      const fault = hotkeyFault(place, keyLabel(place), shortcutUse(place), codes, i);
+      if (fault) {
+        note('The key was not assigned: ' + fault + '.');
+        show();
+      } else {
+        editCode(i, { key: place });
+        button.textContent = keyLabel(place);
+      }
+    }
+  });
+  wrap.appendChild(button);
+  return wrap;
 }
 
 // One row of the code editor; each field changes the code as one step.
@@ -48,8 +107,20 @@ function codeEditor(code, i) {
   const number = (input) => (input.value.trim() === '' ? NaN : Number(input.value));
   field('Name', 'text', code.name, (input) => renameCode(i, input.value.trim()), { maxLength: MAX_NAME_LENGTH, size: 10 });
   field('Colour', 'color', code.colour, (input) => editCode(i, { colour: input.value }));
-  field('Lead', 'number', code.lead, (input) => editCode(i, { lead: number(input) }), { min: 0, max: MAX_CODE_REACH, step: 0.5 });
-  field('Lag', 'number', code.lag, (input) => editCode(i, { lag: number(input) }), { min: 0, max: MAX_CODE_REACH, step: 0.5 });
+  const timed = { min: 0, max: MAX_CODE_REACH, step: 0.5, disabled: code.mode === 'startstop', title: code.mode === 'startstop' ? 'A start/stop event runs from one press to the next' : '' };
+  field('Lead', 'number', code.lead, (input) => editCode(i, { lead: number(input) }), timed);
+  field('Lag', 'number', code.lag, (input) => editCode(i, { lag: number(input) }), timed);
+  row.appendChild(keyField(code, i));
+  const mode = document.createElement('label');
+  mode.textContent = 'Mode ';
+  const select = document.createElement('select');
+  select.className = 'code-mode';
+  select.innerHTML = '<option value="instant">instant</option><option value="startstop">start/stop</option>';
+  select.value = code.mode;
+  // The lead and lag fields change with the mode, so the editor is made anew.
+  select.addEventListener('change', () => changeCodes(codes.map((c, j) => (j === i ? { ...c, mode: select.value === 'startstop' ? 'startstop' : 'instant' } : c))));
+  mode.appendChild(select);
+  row.appendChild(mode);
   const remove = document.createElement('button');
   remove.type = 'button';
   remove.textContent = 'Remove';
@@ -92,6 +163,7 @@ function renderTagBar() {
     renderTagBar();
   });
   items.push(edit);
+  tagBar.classList.toggle('editing', editingCodes);
   const kept = editingCodes && codeEditors && editorsShow === JSON.stringify(codes) ? codeEditors : null;
   // The kept editor stays in place: taken out, it would lose the focus.
   for (const child of [...tagBar.children]) {
@@ -154,10 +226,12 @@ function addCode() {
     n += 1;
   }
   const colour = DEFAULT_CODES.map((code) => code.colour).find((c) => !codes.some((code) => code.colour === c)) ?? UNCODED_COLOUR;
-  changeCodes([...codes, { name: 'Code ' + n, colour, lead: CODE_LEAD, lag: CODE_LAG }]);
+  // A free digit if there is one; any other key is the analyst's choice.
+  changeCodes(keysApart([...codes, { name: 'Code ' + n, colour, lead: CODE_LEAD, lag: CODE_LAG, key: 'Digit1', mode: 'instant' }]));
 }
 
 document.addEventListener('workload', renderTagBar);
+document.addEventListener('runningchange', showRunning);
 document.addEventListener('keylayoutchange', renderTagBar);
 // The bar shows the codes alone.
 document.addEventListener('workchange', (event) => {

@@ -12,7 +12,8 @@ export const CTRL_ALT = ON_MAC ? '⌃⌥' : 'Ctrl+Alt+';
 // command: Ctrl, or ⌘ on macOS; shift: with command, Shift held too;
 // ctrlAlt: with code, Ctrl and Alt (⌥) held too, which no browser takes with
 // a digit; alt: with code, Alt (⌥) alone held too; repeats: whether holding
-// the key down goes on acting; shown: the
+// the key down goes on acting; active: a function saying whether the row
+// acts now (a key the analyst assigned), else it always does; shown: the
 // text, or a function giving it in the user's layout (keyLabel), or null to
 // keep a row out of the list, where the row before stands for it.
 const SHORTCUTS = [
@@ -34,7 +35,21 @@ let layoutMap = new Map();
  * @param {string} code
  */
 export function keyLabel(code) {
-  return layoutMap.get(code) ?? code.replace(/^(Digit|Numpad)/, '');
+  const label = layoutMap.get(code) ?? code.replace(/^(Digit|Numpad|Key)/, '');
+  // Letters as the keycaps print them.
+  return code.startsWith('Key') ? label.toUpperCase() : label;
+}
+
+/**
+ * What a key by its place does on its own (no modifier) among the rows
+ * that always act, or null: for refusing it to a row that is assigned.
+ * @param {string} code
+ */
+export function shortcutUse(code) {
+  const key = keyLabel(code).toLowerCase();
+  const row = SHORTCUTS.find((shortcut) => !shortcut.active && !shortcut.command && !shortcut.ctrlAlt && !shortcut.alt
+    && (shortcut.code ? shortcut.code === code : shortcut.key === key));
+  return row ? row.does : null;
 }
 
 // Asked again when the window comes back, as the user may have switched
@@ -89,9 +104,11 @@ function makeShortcutList() {
   return list;
 }
 
+// A row whose keys are none (no key assigned) stays out of the list.
 function fillShortcutKeys() {
   for (const [key, { shown }] of listKeys) {
     key.textContent = typeof shown === 'function' ? shown() : shown;
+    /** @type {HTMLElement} */ (key.parentElement.parentElement).hidden = !key.textContent;
   }
 }
 
@@ -107,6 +124,8 @@ function showShortcutList(shown) {
   const focusInList = shortcutList.contains(document.activeElement);
   shortcutList.hidden = !shown;
   if (shown) {
+    // Assigned keys may have changed since it was last shown.
+    fillShortcutKeys();
     focusBeforeList = document.activeElement;
     shortcutList.focus();
   } else if (focusInList) {
@@ -129,6 +148,9 @@ function typingIn(target) {
 }
 
 function shortcutMatches(shortcut, event) {
+  if (shortcut.active && !shortcut.active()) {
+    return false;
+  }
   if (shortcut.code) {
     // Ctrl itself on macOS too: ⌘ with a digit is the browser's.
     const ctrl = Boolean(shortcut.ctrlAlt);
