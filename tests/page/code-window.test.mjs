@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite, pauseAt, noteText } from './suite.mjs';
 import { pressKey } from '../lib/gestures.mjs';
-import { openPaused, eventRows, exportWork, parseCsv, timelineMarks } from '../lib/analysis.mjs';
+import { openPaused, eventRows, exportWork, importWork, parseCsv, timelineMarks } from '../lib/analysis.mjs';
 
 const suite = playerSuite();
 
@@ -68,4 +68,15 @@ test('start/stop codes run from one press to the next, two at once, shown runnin
   assert.equal(await noteText(page), 'Tagged Highlight: 00:08.0–00:15.0.');
   assert.deepEqual(await savedEvents(page), [[5, 12, 'Set piece'], [8, 15, 'Highlight']]);
   assert.equal((await eventRows(page)).length, 2);
+});
+
+test('a project saved before codes had keys comes back with its codes on the digits, instant', async (t) => {
+  const { page } = await openPaused(suite, t);
+  const codes = [{ name: 'Attack', colour: '#3e63dd', lead: 2, lag: 2 }, { name: 'Corner', colour: '#e5484d', lead: 4, lag: 1 }];
+  const old = { format: 'orbalix-sports-project', version: 1, codes, events: [{ start: 1, end: 3, code: 'Corner', note: '' }] };
+  assert.equal(await importWork(page, 'old.json', JSON.stringify(old), 'replace'), 'Imported old.json: 1 event.');
+  assert.deepEqual(await page.$$eval('#tagbar .tag kbd', (all) => all.map((key) => key.textContent)), ['1', '2']);
+  await pauseAt(page, 10);
+  await pressKey(page, '2');
+  assert.equal(await noteText(page), 'Tagged Corner at 00:10.0: 00:06.0–00:11.0.');
 });

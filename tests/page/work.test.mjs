@@ -97,7 +97,8 @@ test('CSV, JSON project and XML edit list are downloads that parse back to the e
   assert.equal(json.name, 'project-flower.json');
   const project = JSON.parse(json.text);
   assert.deepEqual({ format: project.format, version: project.version, source: project.source.key },
-    { format: 'orbalix-sports-project', version: 1, source: 'demo' });
+    { format: 'orbalix-sports-project', version: 2, source: 'demo' });
+  assert.deepEqual(project.codes.slice(0, 2).map(({ key, mode }) => [key, mode]), [['Digit1', 'instant'], ['Digit2', 'instant']]);
   assert.deepEqual(project.events, EVENTS);
   assert.deepEqual(project.loop, { start: 2, end: 5 });
   assert.deepEqual(project.codes.map((code) => code.name),
@@ -154,14 +155,13 @@ const DEFAULT_TAGS = ['1 Goal', '2 Shot', '3 Save', '4 Pass', '5 Turnover', '6 F
 
 // The page's own exports, taken into a fresh store (another browser, or the
 // page on another port) each way, and undone to the fresh store again.
+// Codes keep their keys; one whose key is taken here comes without one.
 const FRESH_IMPORTS = [
-  { file: 'CSV', mode: 'merge', says: '4 events added. Note made room for Big chance.',
-    tags: [...DEFAULT_TAGS.slice(0, 8), '9 Big chance'] },
-  { file: 'CSV', mode: 'replace', says: '4 events.', tags: ['1 Goal', '2 Foul', '3 Big chance'] },
-  { file: 'Project', mode: 'merge', says: '4 events added. Highlight made room for Big chance. No room among the 9 codes for Code 9.',
-    tags: [...DEFAULT_TAGS.slice(0, 7), '8 Big chance', '9 Note'] },
+  { file: 'CSV', mode: 'merge', says: '4 events added.', tags: [...DEFAULT_TAGS, ' Big chance'] },
+  { file: 'CSV', mode: 'replace', says: '4 events.', tags: ['1 Goal', '6 Foul', '2 Big chance'] },
+  { file: 'Project', mode: 'merge', says: '4 events added.', tags: [...DEFAULT_TAGS, ' Big chance', ' Code 9'] },
   { file: 'Project', mode: 'replace', says: '4 events.',
-    tags: ['1 Goal', '2 Shot', '3 Save', '4 Pass', '5 Turnover', '6 Set piece', '7 Big chance', '8 Note', '9 Code 9'] },
+    tags: ['1 Goal', '2 Shot', '3 Save', '4 Pass', '5 Turnover', '7 Set piece', '8 Big chance', '9 Note', '6 Code 9'] },
 ];
 
 test('the page\'s own CSV and project import into a fresh store, merged or replaced, with a renamed code and a removed code\'s event', async (t) => {

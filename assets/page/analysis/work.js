@@ -14,12 +14,13 @@
 import { note, playingSource, v, videoOnStage } from '../core/stage.js';
 import { recordStep } from '../core/history.js';
 import { recordParts, storeFault, workRecord } from './work-record.js';
-import { readWork, writeWork } from './work-store.js';
+import { readWork, revisionOf, watchOtherTabs, writeWork } from './work-store.js';
 // The strip, where the store's state is shown, is the drawer's.
 import './drawer.js';
 
 const PROJECT_FORMAT = 'orbalix-sports-project';
-const PROJECT_VERSION = 1;
+// 2: codes have a key and a mode; a version 1 project's get the digits and instant.
+const PROJECT_VERSION = 2;
 // Names a project holds besides the parts.
 const PROJECT_FIELDS = ['format', 'version', 'source'];
 
@@ -64,6 +65,12 @@ let toldPending = null;
 let storeTrouble = null;
 // Why the open work may not be saved (its record could not be read), or null.
 let openRefused = null;
+// The revision of the stored record the open work was read from or last saved as.
+let openRevision = 0;
+// Set once another tab saved this source's work over the one this page started from.
+let overtaken = false;
+const OVERTAKEN = 'This clip\'s work was changed in another tab, so the changes made here are not saved over it: '
+  + 'save a project to keep them, or reload the page for the other tab\'s work.';
 
 // Whether the open source's work is still being read: it cannot be changed yet.
 export function workAwaited() {
@@ -142,6 +149,10 @@ function loadAll() {
 function openWork(source) {
   keepNow();
   workOpening += 1;
+  if (overtaken) {
+    overtaken = false;
+    storeTrouble = null;
+  }
   const opening = workOpening;
   workSource = null;
   awaitedSource = source;
@@ -162,6 +173,7 @@ function openWork(source) {
     if (opening !== workOpening) {
       return;
     }
+    openRevision = revisionOf(record);
     arrive(source, (record && recordParts(record)) ?? {}, null);
   }, (error) => {
     if (opening !== workOpening) {
@@ -205,20 +217,21 @@ function keepWork() {
   if (!keepPending) {
     keepPending = true;
     if (typeof requestIdleCallback === 'function') {
-      requestIdleCallback(keepNow, { timeout: KEEP_WAIT_MS });
+      requestIdleCallback(() => keepNow(), { timeout: KEEP_WAIT_MS });
     } else {
-      setTimeout(keepNow, 0);
+      setTimeout(() => keepNow(), 0);
     }
   }
 }
-addEventListener('pagehide', keepNow);
+addEventListener('pagehide', () => keepNow(true));
 document.addEventListener('visibilitychange', () => {
   if (document.visibilityState === 'hidden') {
-    keepNow();
+    keepNow(true);
   }
 });
 
-function keepNow() {
+// leaving: the page may go before a read of the store could answer.
+function keepNow(leaving = false) {
   if (!keepPending) {
     return;
   }
@@ -228,21 +241,58 @@ function keepNow() {
   if (!workSource) {
     return;
   }
-  if (openRefused) {
-    notKept(openRefused, told);
+  if (openRefused || overtaken) {
+    notKept(openRefused ?? OVERTAKEN, told);
     return;
   }
   // Parts this page does not know (from a newer page) are kept as they were.
   savedParts = { ...savedParts, ...workValues() };
+  const source = workSource;
   // Saves settle in the order they were made, so the last one decides what the strip says.
-  writeWork(workSource.key, workRecord(workSource, savedParts)).then(() => {
-    if (storeTrouble && !openRefused) {
+  writeWork(source.key, workRecord(source, savedParts), openRevision, leaving).then((revision) => {
+    if (workSource === source) {
+      openRevision = revision;
+    }
+    if (storeTrouble && !openRefused && !overtaken) {
       storeTrouble = null;
       showWorkStatus();
     }
-  }, (error) => notKept('Not kept in this browser: ' + storeFault(error)
-    + '. Changes since the last save are on this page only: save a project to keep them.', told, storeFault(error)));
+  }, (error) => {
+    if (error.name === 'WorkConflict') {
+      overtaken = workSource === source;
+      notKept(OVERTAKEN, told, 'changed in another tab');
+      return;
+    }
+    notKept('Not kept in this browser: ' + storeFault(error)
+      + '. Changes since the last save are on this page only: save a project to keep them.', told, storeFault(error));
+  });
 }
+
+// Another tab saved a source's work: where this page has it open with nothing
+// of its own waiting to be saved, it shows the other tab's at once; else its
+// next save finds the store moved on and says so.
+watchOtherTabs((key, revision) => {
+  if (workSource?.key !== key || revision <= openRevision || overtaken || openRefused) {
+    return;
+  }
+  if (keepPending) {
+    // What this page has not saved yet would go over the other tab's.
+    overtaken = true;
+    notKept(OVERTAKEN, null);
+    return;
+  }
+  const source = workSource;
+  const opening = workOpening;
+  readWork(key).then((record) => {
+    if (opening !== workOpening || keepPending || revisionOf(record) <= openRevision) {
+      return;
+    }
+    openRevision = revisionOf(record);
+    arrive(source, recordParts(record) ?? {}, null);
+  }, () => {
+    // Unread now, the next save finds the newer record and says so.
+  });
+});
 
 // The strip keeps saying it; the note says it of the change it told, or
 // once where a change went untold.
