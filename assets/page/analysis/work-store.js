@@ -122,19 +122,81 @@ export async function readWork(key) {
   return (await answer(db.transaction(WORK_STORE).objectStore(WORK_STORE).get(key))) ?? localCopy(key);
 }
 
+// The revision a stored record has reached; records from before revisions, 0.
+/** @param {any} record */
+export function revisionOf(record) {
+  return Number.isInteger(record?.revision) ? record.revision : 0;
+}
+
 /**
- * Stores a source's record whole, in place of the one before; settles once
- * the database has it, or the one before is still there.
+ * Stores a source's record whole, in place of the one at revision base, and
+ * gives the revision it now has; another tab's newer record is never written
+ * over: that rejects with a WorkConflict and leaves the store as it is. A page
+ * going away (leaving) writes at once, as it has no time to read first: it
+ * has heard of every other tab's save by then.
  * @param {string} key
  * @param {object} record
+ * @param {number} base
+ * @param {boolean} [leaving]
+ * @returns {Promise<number>}
  */
-export async function writeWork(key, record) {
+export async function writeWork(key, record, base, leaving = false) {
   const db = await database();
   const transaction = db.transaction(WORK_STORE, 'readwrite');
-  transaction.objectStore(WORK_STORE).put(record, key);
-  // A page about to go away asks for the commit rather than wait for it.
-  transaction.commit?.();
-  await finished(transaction);
+  const store = transaction.objectStore(WORK_STORE);
+  let conflict = false;
+  // What put itself threw (a record the browser will not take): within an
+  // event handler it would otherwise reach us only as an abort.
+  let refused = null;
+  const write = () => {
+    try {
+      store.put({ ...record, revision: base + 1 }, key);
+    } catch (error) {
+      refused = error;
+      transaction.abort();
+      return;
+    }
+    // A page about to go away asks for the commit rather than wait for it.
+    transaction.commit?.();
+  };
+  if (leaving) {
+    write();
+  } else {
+    // Read and written in one transaction, which no other tab's can come between.
+    const reading = store.get(key);
+    reading.onsuccess = () => {
+      if (revisionOf(reading.result) !== base) {
+        conflict = true;
+        transaction.abort();
+        return;
+      }
+      write();
+    };
+  }
+  try {
+    await finished(transaction);
+  } catch (error) {
+    throw conflict ? Object.assign(new Error('changed in another tab'), { name: 'WorkConflict' }) : refused ?? error;
+  }
   // Local storage's copy, where a move did not take it, is now the older.
   forgetLocal(LOCAL_WORK_PREFIX + key);
+  tellTabs(key, base + 1);
+  return base + 1;
+}
+
+// Other tabs of this page hear of each save, to show it where they have the same source open.
+const tabs = typeof BroadcastChannel === 'function' ? new BroadcastChannel('orbalix-sports.work') : null;
+
+/** @param {string} key @param {number} revision */
+function tellTabs(key, revision) {
+  tabs?.postMessage({ key, revision });
+}
+
+/** @param {(key: string, revision: number) => void} heard */
+export function watchOtherTabs(heard) {
+  tabs?.addEventListener('message', ({ data }) => {
+    if (typeof data?.key === 'string' && Number.isInteger(data.revision)) {
+      heard(data.key, data.revision);
+    }
+  });
 }
