@@ -38,6 +38,8 @@ long net_send_pair(socket_t s, const void* first, std::size_t first_length,
                    const void* second, std::size_t second_length);
 
 bool net_would_block();
+// Whether the last accept failed for want of a descriptor or socket.
+bool net_out_of_descriptors();
 void net_shutdown_send(socket_t s);
 void net_close(socket_t s);
 
@@ -46,6 +48,10 @@ int net_poll(poll_entry* entries, std::size_t count, int timeout_ms);
 
 // The system's text for the last socket error, written into buffer.
 const char* net_error_text(char* buffer, std::size_t size);
+
+// How many connections, at most wanted, the process's descriptor limit
+// leaves room for beside the few the program needs otherwise.
+std::size_t net_connection_limit(std::size_t wanted);
 
 // Milliseconds on a clock that never goes back.
 long long monotonic_ms();

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -94,6 +95,10 @@ bool net_would_block() {
     return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
 }
 
+bool net_out_of_descriptors() {
+    return errno == EMFILE || errno == ENFILE;
+}
+
 void net_shutdown_send(socket_t s) {
     shutdown(s, SHUT_WR);
 }
@@ -109,6 +114,17 @@ int net_poll(poll_entry* entries, std::size_t count, int timeout_ms) {
 const char* net_error_text(char* buffer, std::size_t size) {
     std::snprintf(buffer, size, "%s", std::strerror(errno));
     return buffer;
+}
+
+std::size_t net_connection_limit(std::size_t wanted) {
+    // The standard streams, the listener, and a few that the C library or a
+    // sanitizer may open.
+    constexpr rlim_t reserved = 8;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur >= wanted + reserved)
+        return wanted;
+    return limit.rlim_cur > reserved ? static_cast<std::size_t>(limit.rlim_cur - reserved) : 1;
 }
 
 long long monotonic_ms() {

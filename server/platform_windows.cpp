@@ -79,6 +79,11 @@ bool net_would_block() {
     return code == WSAEWOULDBLOCK || code == WSAEINTR;
 }
 
+bool net_out_of_descriptors() {
+    int code = WSAGetLastError();
+    return code == WSAEMFILE || code == WSAENOBUFS;
+}
+
 void net_shutdown_send(socket_t s) {
     shutdown(s, SD_SEND);
 }
@@ -102,6 +107,11 @@ const char* net_error_text(char* buffer, std::size_t size) {
         buffer[--written] = '\0';
     if (written == 0) std::snprintf(buffer, size, "error %d", code);
     return buffer;
+}
+
+std::size_t net_connection_limit(std::size_t wanted) {
+    // Windows sets no per-process limit on sockets.
+    return wanted;
 }
 
 long long monotonic_ms() {

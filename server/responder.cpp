@@ -18,12 +18,19 @@ constexpr long long send_stall_timeout_ms = 5000;
 // answering with a reset that would destroy the response in flight. A client
 // that keeps sending is cut off after this, however much it sends.
 constexpr long long drain_timeout_ms = 1000;
-// An accept that fails (out of descriptors, say) is retried after this pause
-// rather than in a busy loop.
-constexpr int accept_retry_pause_ms = 50;
-// At most this many connections are open at once; a newcomer beyond them
-// takes the place of the one that has been silent longest.
+// With every slot taken and none of them silent, a response that has gone on
+// this long may be cut for a newcomer. Over loopback even the capture leaves
+// in milliseconds, so only a client that reads slowly loses its response,
+// and no newcomer waits much longer than this for a slot.
+constexpr long long crowded_send_grace_ms = 2000;
+// An accept that fails with no room to be made (out of descriptors, say) is
+// tried again after this pause rather than in a busy loop.
+constexpr long long accept_retry_pause_ms = 50;
+// At most this many connections are open at once, fewer where the
+// descriptor limit leaves room for fewer; a newcomer beyond them takes the
+// place of the one that has been silent longest.
 constexpr std::size_t max_connections = 256;
+constexpr std::size_t no_slot = max_connections;
 
 constexpr std::size_t receive_limit = 2047;
 constexpr const char marker[] = "screenshot.png";
@@ -39,6 +46,8 @@ struct connection {
     std::uint64_t order;
     // When the current stage gives up on this client.
     long long deadline_ms;
+    // When its response began.
+    long long began_ms;
     asset body;
     std::size_t header_size;
     // Bytes of header and body already handed to the system.
@@ -48,7 +57,11 @@ struct connection {
 
 connection connections[max_connections];
 std::size_t connection_count = 0;
+std::size_t pool_size = max_connections;
 std::uint64_t accepted_total = 0;
+// Until then the listener is left alone: an accept failed and no room could
+// be made.
+long long listener_rests_until = 0;
 char receive_buffer[receive_limit + 1];
 
 void close_connection(connection& c) {
@@ -85,6 +98,7 @@ void receive_request(connection& c, long long now) {
         c.header_size = format_header(c.header, sizeof c.header, c.body);
         c.sent = 0;
         c.state = stage::sending;
+        c.began_ms = now;
         // A new connection almost always has room for the first part at once.
         send_some(c, now);
     } else if (n == 0 || !net_would_block()) {
@@ -108,37 +122,85 @@ void handle_ready(connection& c, long long now) {
     }
 }
 
-// The connection waiting for its request that was accepted first, among
-// those accepted before the before'th accept; max_connections when none is.
-std::size_t longest_silent(std::uint64_t before) {
-    std::size_t found = max_connections;
+bool past_grace(const connection& c, long long now) {
+    return c.state == stage::sending && now - c.began_ms >= crowded_send_grace_ms;
+}
+
+// Whether a has moved fewer bytes for the time its response has taken than b.
+bool slower(const connection& a, const connection& b, long long now) {
+    using wide = unsigned long long;
+    return static_cast<wide>(a.sent) * static_cast<wide>(now - b.began_ms) <
+           static_cast<wide>(b.sent) * static_cast<wide>(now - a.began_ms);
+}
+
+// The connection a newcomer may take the place of, among those accepted
+// before the before'th accept: the one waiting for its request that was
+// accepted first; else, of the responses past their grace, the one that has
+// made the least progress for its time; no_slot when there is none.
+std::size_t replaceable(std::uint64_t before, long long now) {
+    std::size_t silent = no_slot;
+    std::size_t slow = no_slot;
+    for (std::size_t i = 0; i < connection_count; ++i) {
+        const connection& c = connections[i];
+        if (c.order >= before) continue;
+        if (c.state == stage::waiting) {
+            if (silent == no_slot || c.order < connections[silent].order) silent = i;
+        } else if (past_grace(c, now) && (slow == no_slot || slower(c, connections[slow], now))) {
+            slow = i;
+        }
+    }
+    return silent != no_slot ? silent : slow;
+}
+
+bool can_take_more(std::uint64_t before, long long now) {
+    return connection_count < pool_size || replaceable(before, now) != no_slot;
+}
+
+bool newcomer_waiting(socket_t listener) {
+    poll_entry entry{};
+    entry.fd = listener;
+    entry.events = POLLIN;
+    return net_poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN) != 0;
+}
+
+void drop_closed() {
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < connection_count; ++i)
-        if (connections[i].state == stage::waiting && connections[i].order < before &&
-            (found == max_connections || connections[i].order < connections[found].order))
-            found = i;
-    return found;
+        if (connections[i].state != stage::closed) connections[kept++] = connections[i];
+    connection_count = kept;
 }
 
-bool can_take_more(std::uint64_t before) {
-    return connection_count < max_connections || longest_silent(before) != max_connections;
-}
-
-// Takes every connection waiting in the backlog. With the pool full, each
-// newcomer takes the slot of the connection that has been silent longest,
-// so a crowd of silent clients cannot keep a real request out. One taken in
-// this round is never given up in it: it has not yet had a poll to show
-// that its request is there.
+// Takes the connections waiting in the backlog. With the pool full, each
+// newcomer takes the place of a connection that replaceable() names, so
+// neither a silent crowd nor a crowd of slow readers can keep a real request
+// out; out of descriptors, room is made the same way. One taken in this round
+// is never given up in it: it has not yet had a poll to show that its request
+// is there.
 void take_new_connections(socket_t listener, long long now) {
     const std::uint64_t round_start = accepted_total;
-    while (can_take_more(round_start)) {
+    while (can_take_more(round_start, now)) {
         socket_t s = net_accept(listener);
         if (s == no_socket) {
-            if (!net_would_block()) pause_ms(accept_retry_pause_ms);
+            if (net_would_block()) return;
+            if (net_out_of_descriptors()) {
+                // Accept fails for want of a descriptor even with nobody
+                // waiting, and then there is nobody to make room for.
+                if (!newcomer_waiting(listener)) return;
+                const std::size_t victim = replaceable(round_start, now);
+                if (victim != no_slot) {
+                    close_connection(connections[victim]);
+                    drop_closed();
+                    continue;
+                }
+                // Those taken in this round can make room in the next.
+                if (replaceable(accepted_total, now) != no_slot) return;
+            }
+            listener_rests_until = now + accept_retry_pause_ms;
             return;
         }
         std::size_t slot = connection_count;
-        if (slot == max_connections) {
-            slot = longest_silent(round_start);
+        if (slot >= pool_size) {
+            slot = replaceable(round_start, now);
             net_close(connections[slot].sock);
         } else {
             ++connection_count;
@@ -157,18 +219,22 @@ void close_expired(long long now) {
             close_connection(connections[i]);
 }
 
-void drop_closed() {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < connection_count; ++i)
-        if (connections[i].state != stage::closed) connections[kept++] = connections[i];
-    connection_count = kept;
-}
-
+// How long the poll may wait: until the nearest deadline, the end of the
+// listener's rest, or, with the pool full, the moment a response passes its
+// grace and a newcomer could take its place.
 int wait_limit_ms(long long now) {
-    if (connection_count == 0) return -1;
-    long long nearest = connections[0].deadline_ms;
-    for (std::size_t i = 1; i < connection_count; ++i)
-        if (connections[i].deadline_ms < nearest) nearest = connections[i].deadline_ms;
+    long long nearest = -1;
+    const auto consider = [&nearest](long long at) {
+        if (nearest < 0 || at < nearest) nearest = at;
+    };
+    const bool full = connection_count >= pool_size;
+    for (std::size_t i = 0; i < connection_count; ++i) {
+        const connection& c = connections[i];
+        consider(c.deadline_ms);
+        if (full && c.state == stage::sending && !past_grace(c, now)) consider(c.began_ms + crowded_send_grace_ms);
+    }
+    if (listener_rests_until > now) consider(listener_rests_until);
+    if (nearest < 0) return -1;
     return nearest <= now ? 0 : static_cast<int>(nearest - now);
 }
 
@@ -213,27 +279,29 @@ std::size_t format_header(char* buffer, std::size_t size, const asset& chosen) {
 }
 
 void serve_forever(socket_t listener) {
+    pool_size = net_connection_limit(max_connections);
     poll_entry entries[max_connections + 1];
     for (;;) {
         drop_closed();
+        long long now = monotonic_ms();
         const std::size_t watched = connection_count;
         for (std::size_t i = 0; i < watched; ++i) {
             entries[i] = {};
             entries[i].fd = connections[i].sock;
             entries[i].events = connections[i].state == stage::sending ? POLLOUT : POLLIN;
         }
-        // With every slot busy and none silent, newcomers wait in the backlog.
-        const bool accepting = can_take_more(accepted_total);
+        // With every slot busy and none replaceable, newcomers wait in the backlog.
+        const bool accepting = now >= listener_rests_until && can_take_more(accepted_total, now);
         if (accepting) {
             entries[watched] = {};
             entries[watched].fd = listener;
             entries[watched].events = POLLIN;
         }
 
-        int ready = net_poll(entries, watched + (accepting ? 1 : 0), wait_limit_ms(monotonic_ms()));
-        const long long now = monotonic_ms();
+        int ready = net_poll(entries, watched + (accepting ? 1 : 0), wait_limit_ms(now));
+        now = monotonic_ms();
         if (ready < 0) {
-            pause_ms(accept_retry_pause_ms);
+            pause_ms(static_cast<int>(accept_retry_pause_ms));
             continue;
         }
         for (std::size_t i = 0; i < watched; ++i)

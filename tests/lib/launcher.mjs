@@ -64,11 +64,12 @@ const stopBoundMs = 5000;
 
 // Starts a serving launcher with `--no-open --port 0` (open: true leaves out
 // --no-open) and then args, and waits for its banner; the port is the one the
-// banner names. stop() presses Ctrl-C (SIGINT; Wine makes it the console's
-// Ctrl-C) and kills a launcher that has not ended within the bound.
-export function startServer(args = [], { open = false, env = {}, timeout = 20000, ...build } = {}) {
+// banner names. extraFds are descriptors it inherits beyond the standard
+// three. stop() presses Ctrl-C (SIGINT; Wine makes it the console's Ctrl-C)
+// and kills a launcher that has not ended within the bound.
+export function startServer(args = [], { open = false, env = {}, timeout = 20000, extraFds = [], ...build } = {}) {
   const [file, argv] = command([...(open ? [] : ['--no-open']), '--port', '0', ...args], build);
-  const child = spawn(file, argv, { env: { ...process.env, ...env } });
+  const child = spawn(file, argv, { env: { ...process.env, ...env }, stdio: ['pipe', 'pipe', 'pipe', ...extraFds] });
   let stdout = '';
   let stderr = '';
   const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));

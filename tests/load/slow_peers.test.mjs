@@ -2,6 +2,8 @@
 // that never read. Neither may hold up a real request for long.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
 import net from 'node:net';
 import { setTimeout as sleep } from 'node:timers/promises';
 import {
@@ -10,7 +12,7 @@ import {
 } from '../lib/http.mjs';
 import { until } from '../lib/wait.mjs';
 import { stalledReader, socatMissing } from '../lib/peers.mjs';
-import { startServer } from '../lib/launcher.mjs';
+import { startServer, wrapper } from '../lib/launcher.mjs';
 
 // How long the server waits for first bytes, and for one response to leave.
 const receiveBoundMs = 5000;
@@ -113,24 +115,36 @@ for (const [name, readers, delayMs] of stalls) {
     });
 }
 
-// More silent clients than the server keeps connections for, each
-// reconnecting just before its first-bytes bound, as a misbehaving tool would.
+// More silent clients than the server keeps connections for, each opening
+// a new connection just before the server's first-bytes bound would close its
+// last one, as a misbehaving tool would; a connection ends only when the
+// server closes it. stop() ends them all.
+function silentCrowd(port, size) {
+  const stop = new AbortController();
+  const members = [];
+  const member = async () => {
+    while (!stop.signal.aborted) {
+      members.push(silentConnection(port));
+      // Every 4.5 s, whether or not the server has closed the last one meanwhile.
+      await sleep(receiveBoundMs - 500, null, { signal: stop.signal }).catch(() => {});
+    }
+  };
+  const running = Array.from({ length: size }, member);
+  return {
+    connected: () => Promise.all(members.map((m) => m.connected)),
+    stop: async () => {
+      stop.abort();
+      for (const m of members) m.socket.destroy();
+      await Promise.all(running);
+    },
+  };
+}
+
 test('a request gets in while a silent crowd larger than the pool holds every slot',
   { timeout: 60000 }, async () => {
-    const stop = new AbortController();
-    const members = [];
-    const member = async () => {
-      while (!stop.signal.aborted) {
-        const peer = silentConnection(server.port);
-        members.push(peer);
-        // Every 4.5 s, whether or not the server has closed it meanwhile.
-        await sleep(receiveBoundMs - 500, null, { signal: stop.signal }).catch(() => {});
-        peer.socket.destroy();
-      }
-    };
-    const crowd = Array.from({ length: 600 }, member);
+    const crowd = silentCrowd(server.port, 600);
     try {
-      await Promise.all(members.map((m) => m.connected));
+      await crowd.connected();
       await until(() => backlogTaken(server.port), 'accept of the crowd');
       for (const [request, expected] of [[pageRequest, pageResponse], [pngRequest, pngResponse]]) {
         const started = Date.now();
@@ -139,9 +153,70 @@ test('a request gets in while a silent crowd larger than the pool holds every sl
         assert.ok(Date.now() - started < 2000, `answered after ${Date.now() - started} ms`);
       }
     } finally {
-      stop.abort();
-      for (const m of members) m.socket.destroy();
-      await Promise.all(crowd);
+      await crowd.stop();
+    }
+    await assertStillServing(server);
+  });
+
+// With few descriptors, the pool is smaller than usual, and one that the
+// server did not open (inherited from whoever started it) can run out first:
+// accept then fails, and a silent connection must make room all the same.
+const nullDevice = fs.openSync('/dev/null', 'r');
+const descriptorLimits = [
+  ['a limit of 64 descriptors', 0],
+  ['a limit of 64 descriptors, 16 of them inherited', 16],
+];
+const realRequests = 40;
+const answerBoundMs = 6000;
+
+for (const [name, inherited] of descriptorLimits) {
+  test(`at ${name}, each of ${realRequests} requests is answered within 6 s while 600 silent clients reconnect`,
+    { skip: wrapper ? 'Windows sets no descriptor limit to lower' : false, timeout: 120000 }, async () => {
+      const limited = await startServer([], {
+        wrapper: ['prlimit', '--nofile=64', '--'],
+        extraFds: Array(inherited).fill(nullDevice),
+      });
+      const crowd = silentCrowd(limited.port, 600);
+      try {
+        await crowd.connected();
+        for (let i = 0; i < realRequests; i++) {
+          const [request, expected] = i % 2 ? [pngRequest, pngResponse] : [pageRequest, pageResponse];
+          const started = Date.now();
+          const got = await fetchRaw(limited.port, request, { timeout: answerBoundMs });
+          assert.equal(mismatch(got, expected), null, `request ${i}`);
+          assert.ok(Date.now() - started < answerBoundMs, `request ${i} answered after ${Date.now() - started} ms`);
+        }
+      } finally {
+        await crowd.stop();
+      }
+      await assertStillServing(limited);
+      await limited.stop();
+    });
+}
+
+// Readers that take 16 KB/s each, each with little of its response held on
+// the server's side, once filled the pool with responses that would take
+// 20 s each, and a newcomer waited for one of them to end.
+const trickler = process.env.ORBALIX_TRICKLING_READERS;
+
+test('while 256 readers trickle the PNG at 16 KB/s, a request is answered within 6 s',
+  { skip: trickler ? false : 'needs the trickling readers (ORBALIX_TRICKLING_READERS)', timeout: 60000 }, async () => {
+    const readers = spawn(trickler, [String(server.port), '256', '16384'], { stdio: ['pipe', 'pipe', 'inherit'] });
+    const ended = new Promise((resolve) => readers.on('exit', resolve));
+    try {
+      await new Promise((resolve, reject) => {
+        readers.stdout.on('data', (d) => { if (String(d).includes('reading')) resolve(); });
+        ended.then(() => reject(new Error('the readers ended before they all read')));
+      });
+      for (const [request, expected] of [[pageRequest, pageResponse], [pngRequest, pngResponse]]) {
+        const started = Date.now();
+        const got = await fetchRaw(server.port, request, { timeout: answerBoundMs });
+        assert.equal(mismatch(got, expected), null);
+        assert.ok(Date.now() - started < answerBoundMs, `answered after ${Date.now() - started} ms`);
+      }
+    } finally {
+      readers.stdin.end();
+      await ended;
     }
     await assertStillServing(server);
   });
