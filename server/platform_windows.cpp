@@ -96,16 +96,46 @@ int net_poll(poll_entry* entries, std::size_t count, int timeout_ms) {
     return WSAPoll(entries, static_cast<ULONG>(count), timeout_ms);
 }
 
+// Windows' own texts for the Winsock errors that opening the listener can
+// give, for a system that has none of its own (Wine has none for most).
+namespace {
+
+struct winsock_text {
+    int code;
+    const char* text;
+};
+
+const winsock_text winsock_texts[] = {
+    {WSAEACCES, "An attempt was made to access a socket in a way forbidden by its access permissions."},
+    {WSAEINVAL, "An invalid argument was supplied."},
+    {WSAEMFILE, "Too many open sockets."},
+    {WSAEAFNOSUPPORT, "An address incompatible with the requested protocol was used."},
+    {WSAEADDRINUSE, "Only one usage of each socket address (protocol/network address/port) is normally permitted."},
+    {WSAEADDRNOTAVAIL, "The requested address is not valid in its context."},
+    {WSAENETDOWN, "A socket operation encountered a dead network."},
+    {WSAENOBUFS, "An operation on a socket could not be performed because the system lacked sufficient buffer "
+                 "space or because a queue was full."},
+    {WSANOTINITIALISED, "Either the application has not called WSAStartup, or WSAStartup failed."},
+};
+
+}  // namespace
+
 const char* net_error_text(char* buffer, std::size_t size) {
     int code = WSAGetLastError();
     buffer[0] = '\0';
     DWORD written = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                    static_cast<DWORD>(code), 0, buffer, static_cast<DWORD>(size), nullptr);
-    // The system's text ends in CR LF; some codes have no text at all.
+    // The system's text ends in CR LF.
     while (written > 0 && (buffer[written - 1] == '\n' || buffer[written - 1] == '\r' ||
                            buffer[written - 1] == ' '))
         buffer[--written] = '\0';
-    if (written == 0) std::snprintf(buffer, size, "error %d", code);
+    if (written > 0) return buffer;
+    for (const winsock_text& known : winsock_texts)
+        if (known.code == code) {
+            std::snprintf(buffer, size, "%s", known.text);
+            return buffer;
+        }
+    std::snprintf(buffer, size, "error %d", code);
     return buffer;
 }
 

@@ -52,13 +52,18 @@ test('the last --port wins: a busy port named first is passed over, named last i
   }
 });
 
-test('a second instance on a busy port fails with bind/listen and exit 1', async () => {
+// The system's own words for a port in use, as each platform puts them.
+const addressInUse = wrapper
+  ? 'Only one usage of each socket address (protocol/network address/port) is normally permitted.'
+  : 'Address already in use';
+
+test('a second instance on a busy port fails with bind/listen, the system\'s text and exit 1', async () => {
   const first = await startServer();
   try {
     const second = await run(['--no-open', '--port', String(first.port)]);
     assert.equal(second.code, 1);
     assert.equal(second.stdout, '');
-    assert.match(second.stderr, /^bind\/listen: \S.*\n$/);
+    assert.equal(second.stderr, `bind/listen: ${addressInUse}\n`);
     await assertServes(first.port);
   } finally {
     await first.stop();
