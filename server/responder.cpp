@@ -46,7 +46,7 @@ struct connection {
     std::uint64_t order;
     // When the current stage gives up on this client.
     long long deadline_ms;
-    // When its response began.
+    // When its response, or its drain, began.
     long long began_ms;
     asset body;
     std::size_t header_size;
@@ -82,8 +82,9 @@ void send_some(connection& c, long long now) {
         if (c.sent < total) return;
         net_shutdown_send(c.sock);
         // The client needs a moment to read and close, so a read now would
-        // almost always come back empty; the next poll says when to drain.
+        // almost always come back empty.
         c.state = stage::draining;
+        c.began_ms = now;
         c.deadline_ms = now + drain_timeout_ms;
         return;
     }
@@ -111,6 +112,17 @@ void receive_request(connection& c, long long now) {
 void drain_some(connection& c) {
     long n = net_recv(c.sock, receive_buffer, receive_limit);
     if (n == 0 || (n < 0 && !net_would_block())) close_connection(c);
+}
+
+// At the end of the drain, takes in what arrived since the last look (within
+// a bound, for a client that never stops) before closing: a close with bytes
+// unread answers with a reset.
+void end_drain(connection& c) {
+    for (int reads = 0; reads < 32 && c.state == stage::draining; ++reads) {
+        long n = net_recv(c.sock, receive_buffer, receive_limit);
+        if (n == 0 || n < 0) break;
+    }
+    if (c.state == stage::draining) close_connection(c);
 }
 
 void handle_ready(connection& c, long long now) {
@@ -178,6 +190,13 @@ void drop_closed() {
 // is there.
 void take_new_connections(socket_t listener, long long now) {
     const std::uint64_t round_start = accepted_total;
+    // With no other request or response under way, a connection is served and
+    // the next poll tells whether another is there: an accept that finds the
+    // queue empty would be a call wasted on every request. With others under
+    // way, taking all that wait at once saves a poll for each.
+    bool others = false;
+    for (std::size_t i = 0; i < connection_count; ++i)
+        if (connections[i].state == stage::waiting || connections[i].state == stage::sending) others = true;
     while (can_take_more(round_start, now)) {
         socket_t s = net_accept(listener);
         if (s == no_socket) {
@@ -210,13 +229,22 @@ void take_new_connections(socket_t listener, long long now) {
         c.state = stage::waiting;
         c.order = accepted_total++;
         c.deadline_ms = now + first_bytes_timeout_ms;
+        // The request is almost always there by the time its connection is
+        // taken; trying it now saves a poll.
+        receive_request(c, now);
+        if (!others) return;
     }
 }
 
 void close_expired(long long now) {
-    for (std::size_t i = 0; i < connection_count; ++i)
-        if (connections[i].state != stage::closed && connections[i].deadline_ms <= now)
-            close_connection(connections[i]);
+    for (std::size_t i = 0; i < connection_count; ++i) {
+        connection& c = connections[i];
+        if (c.state == stage::closed || c.deadline_ms > now) continue;
+        if (c.state == stage::draining)
+            end_drain(c);
+        else
+            close_connection(c);
+    }
 }
 
 // How long the poll may wait: until the nearest deadline, the end of the
@@ -281,37 +309,53 @@ std::size_t format_header(char* buffer, std::size_t size, const asset& chosen) {
 void serve_forever(socket_t listener) {
     pool_size = net_connection_limit(max_connections);
     poll_entry entries[max_connections + 1];
+    connection* watched[max_connections];
     for (;;) {
         drop_closed();
         long long now = monotonic_ms();
-        const std::size_t watched = connection_count;
-        for (std::size_t i = 0; i < watched; ++i) {
-            entries[i] = {};
-            entries[i].fd = connections[i].sock;
-            entries[i].events = connections[i].state == stage::sending ? POLLOUT : POLLIN;
-        }
         // With every slot busy and none replaceable, newcomers wait in the backlog.
         const bool accepting = now >= listener_rests_until && can_take_more(accepted_total, now);
+        // While newcomers are taken, draining connections are not waited on:
+        // a client's close after its response comes just before its next
+        // connection, so both are seen in one wake instead of two. With the
+        // pool full, a client that has closed must free its slot at once.
+        const bool lazy_drain = accepting;
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < connection_count; ++i) {
+            connection& c = connections[i];
+            if (lazy_drain && c.state == stage::draining) continue;
+            entries[count] = {};
+            entries[count].fd = c.sock;
+            entries[count].events = c.state == stage::sending ? POLLOUT : POLLIN;
+            watched[count++] = &c;
+        }
         if (accepting) {
-            entries[watched] = {};
-            entries[watched].fd = listener;
-            entries[watched].events = POLLIN;
+            entries[count] = {};
+            entries[count].fd = listener;
+            entries[count].events = POLLIN;
         }
 
-        int ready = net_poll(entries, watched + (accepting ? 1 : 0), wait_limit_ms(now));
+        int ready = net_poll(entries, count + (accepting ? 1 : 0), wait_limit_ms(now));
         now = monotonic_ms();
         if (ready < 0) {
             pause_ms(static_cast<int>(accept_retry_pause_ms));
             continue;
         }
-        for (std::size_t i = 0; i < watched; ++i)
-            if (entries[i].revents != 0) handle_ready(connections[i], now);
-        // Only after the ready ones had their turn: a client whose bytes are
-        // there is served, even at its deadline.
-        close_expired(now);
-        if (accepting && entries[watched].revents != 0) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (entries[i].revents != 0) handle_ready(*watched[i], now);
+        // A newcomer first: its response is what a client waits on; the
+        // drains are not.
+        if (accepting && entries[count].revents != 0) {
             drop_closed();
             take_new_connections(listener, now);
         }
+        // One that began its drain just now has had no time to close.
+        if (lazy_drain)
+            for (std::size_t i = 0; i < connection_count; ++i)
+                if (connections[i].state == stage::draining && connections[i].began_ms != now)
+                    drain_some(connections[i]);
+        // Only after the ready ones had their turn: a client whose bytes are
+        // there is served, even at its deadline.
+        close_expired(now);
     }
 }
