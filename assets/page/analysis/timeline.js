@@ -19,9 +19,6 @@ const timelineTip = document.getElementById('timeline-tip');
 const timelineLayers = new Map();
 /** @type {Map<string, Mark[]>} the marks of each layer as last asked for */
 const layerMarks = new Map();
-// Where each mark was drawn, in CSS pixels, in the order drawn, for the tip.
-/** @type {{ left: number, right: number, top: number, bottom: number, mark: Mark }[]} */
-let drawnMarks = [];
 // The marks of one band and colour, as the device-pixel columns they cover.
 /** @typedef {{ top: number, bottom: number, colour: string, edge: boolean, columns: Uint8Array }} Paint */
 // Drawings' marks stand in a band along the top, over the events'.
@@ -72,39 +69,42 @@ function drawMarks(length) {
   }
   marksPen.setTransform(1, 0, 0, 1, 0, 0);
   marksPen.clearRect(0, 0, timelineMarks.width, timelineMarks.height);
-  drawnMarks = [];
   if (!length || !videoOnStage() || !width) {
     return;
   }
   // Thousands of marks fall on a few hundred columns: each band and colour
   // is painted once per run of columns it covers, later marks over earlier.
   const columns = timelineMarks.width;
-  /** @type {Map<string, Paint>} */
-  const paints = new Map();
+  // The events' band, then the drawings' over it, each colour by colour.
+  /** @type {Map<string, Paint>[]} */
+  const bands = [new Map(), new Map()];
+  const perSecond = width / length;
   for (const [layer, of] of timelineLayers) {
     if (!layerMarks.has(layer)) {
       layerMarks.set(layer, of());
     }
+    let last = null;
     for (const mark of layerMarks.get(layer)) {
-      const left = Math.min(Math.max(mark.start / length, 0), 1) * width;
-      const right = Math.max(left + MIN_MARK_WIDTH, Math.min(Math.max(mark.end / length, 0), 1) * width + MIN_MARK_WIDTH);
       const drawing = mark.kind === 'drawing';
-      const [top, bottom] = drawing ? DRAWING_BAND : [EVENT_BAND[0], height - EVENT_BAND[1]];
-      const key = top + ' ' + mark.colour;
-      let paint = paints.get(key);
-      if (paint) {
-        // Painted again after what came since, so the latest stays on top.
-        paints.delete(key);
-      } else {
+      const paints = bands[drawing ? 1 : 0];
+      let paint = last?.colour === mark.colour && paints === bands[last.edge ? 1 : 0] ? last : paints.get(mark.colour);
+      if (!paint) {
+        const [top, bottom] = drawing ? DRAWING_BAND : [EVENT_BAND[0], height - EVENT_BAND[1]];
         paint = { top, bottom, colour: mark.colour, edge: drawing, columns: new Uint8Array(columns) };
+      } else if (paint !== last) {
+        // Painted again after what came since, so the latest stays on top.
+        paints.delete(mark.colour);
       }
-      paints.set(key, paint);
-      paint.columns.fill(1, Math.round(left * scale), Math.max(Math.round(left * scale) + 1, Math.round(right * scale)));
-      drawnMarks.push({ left, right, top, bottom, mark });
+      paints.set(mark.colour, paint);
+      last = paint;
+      const left = Math.min(Math.max(mark.start * perSecond, 0), width);
+      const right = Math.max(left + MIN_MARK_WIDTH, Math.min(Math.max(mark.end * perSecond, 0), width) + MIN_MARK_WIDTH);
+      const from = Math.round(left * scale);
+      paint.columns.fill(1, from, Math.max(from + 1, Math.round(right * scale)));
     }
   }
   const edge = getComputedStyle(timeline).color;
-  for (const { top, bottom, colour, edge: edged, columns: covered } of paints.values()) {
+  for (const { top, bottom, colour, edge: edged, columns: covered } of [...bands[0].values(), ...bands[1].values()]) {
     const y = Math.round(top * scale);
     const h = Math.round((bottom - top) * scale);
     for (let x = 0; x < columns; x++) {
@@ -215,17 +215,44 @@ timeline.addEventListener('pointerleave', () => {
   timelineTip.hidden = true;
 });
 
-// The topmost mark under the pointer says what it is.
-function showMarkTip(event) {
+// The mark under the pointer: a drawing's over the events', the latest on top.
+/** @returns {Mark | null} */
+function markAt(event) {
+  const length = clipLength();
   const box = timelineMarks.getBoundingClientRect();
+  if (!length || !videoOnStage() || !box.width) {
+    return null;
+  }
   const x = event.clientX - box.left;
   const y = event.clientY - box.top;
-  const hit = drawnMarks.findLast((drawn) => x >= drawn.left && x <= drawn.right && y >= drawn.top && y <= drawn.bottom);
+  const perSecond = box.width / length;
+  let found = null;
+  for (const drawing of [false, true]) {
+    const [top, bottom] = drawing ? DRAWING_BAND : [EVENT_BAND[0], box.height - EVENT_BAND[1]];
+    if (y < top || y > bottom) {
+      continue;
+    }
+    for (const marks of layerMarks.values()) {
+      for (const mark of marks) {
+        const left = Math.min(Math.max(mark.start * perSecond, 0), box.width);
+        const right = Math.max(left + MIN_MARK_WIDTH, Math.min(Math.max(mark.end * perSecond, 0), box.width) + MIN_MARK_WIDTH);
+        if ((mark.kind === 'drawing') === drawing && x >= left && x <= right) {
+          found = mark;
+        }
+      }
+    }
+  }
+  return found;
+}
+
+// The topmost mark under the pointer says what it is.
+function showMarkTip(event) {
+  const hit = markAt(event);
   if (!hit) {
     timelineTip.hidden = true;
     return;
   }
-  const label = hit.mark.label();
+  const label = hit.label();
   if (timelineTip.textContent !== label) {
     timelineTip.textContent = label;
   }
