@@ -19,3 +19,9 @@ int file_write_error(const char* name, std::size_t needed);
 // Whether path names something other than a file or a folder: a device or a
 // pipe, which is written into rather than replaced.
 bool names_device(const char* path);
+
+// Whether path names where the program's standard output goes.
+bool names_standard_output(const char* path);
+
+// The standard output stream, set to take bytes as they are.
+std::FILE* binary_standard_output();

@@ -45,8 +45,16 @@ static int write_capture(std::FILE* file, const char* name) {
 int export_screenshot(const char* path, const char* theme) {
     // An empty path names no file, and no folder to put one in.
     if (path[0] == '\0') return report_failure(ENOENT);
+    // With the capture on standard output, the confirmation keeps out of it.
+    // Written there through the program's own stream, which may be a socket
+    // that no name opens again.
+    const bool to_output = names_standard_output(path);
     int error = 0;
-    if (names_device(path)) {
+    if (to_output) {
+        std::FILE* output = binary_standard_output();
+        if (std::fwrite(SCREENSHOT_PNG, 1, SCREENSHOT_PNG_SIZE, output) != SCREENSHOT_PNG_SIZE || std::fflush(output) != 0)
+            error = file_write_error(path, SCREENSHOT_PNG_SIZE);
+    } else if (names_device(path)) {
         // A device or a pipe takes the bytes as they come; it cannot be replaced.
         std::FILE* file = std::fopen(path, "wb");
         if (file == nullptr) return report_failure(errno);
@@ -63,6 +71,7 @@ int export_screenshot(const char* path, const char* theme) {
         if (error != 0) (void)std::remove(temporary);  // nothing more to do if even this fails
     }
     if (error != 0) return report_failure(error);
-    std::printf("screenshot: %s (embedded demo-playing capture, theme=%s)\n", path, theme);
+    std::fprintf(to_output ? stderr : stdout, "screenshot: %s (embedded demo-playing capture, theme=%s)\n", path,
+                 theme);
     return 0;
 }

@@ -1,11 +1,11 @@
 // The executable as a user runs it: exit codes, standard output and error.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { run, root, projectVersion } from '../lib/launcher.mjs';
+import { run, root, exe, wrapper, projectVersion } from '../lib/launcher.mjs';
 
 // The texts are the program's own: its theme listing and --help, and the
 // version the build gave it.
@@ -111,3 +111,46 @@ test('a full disk leaves no file behind and an existing target as it was', async
     if (before) assert.ok(fs.readFileSync(target).equals(before), 'the old file is unchanged');
   }
 });
+
+test('a read-only target is refused, as Windows refuses it, and left as it was', async () => {
+  const dir = scratch();
+  const target = path.join(dir, 'out.png');
+  fs.writeFileSync(target, 'the picture that was there before');
+  fs.chmodSync(target, 0o444);
+  const result = await run(['--screenshot', 'out.png'], { cwd: dir });
+  assert.deepEqual([result.code, result.stdout, result.stderr], [1, '', 'screenshot: Permission denied\n']);
+  assert.equal(fs.readFileSync(target, 'utf8'), 'the picture that was there before');
+  assert.deepEqual(fs.readdirSync(dir), ['out.png']);
+});
+
+const confirmation = (target) => `screenshot: ${target} (embedded demo-playing capture, theme=github-dark)\n`;
+
+test('a name Windows keeps for a device is written into, with or without an extension or a folder',
+  { skip: wrapper ? false : 'the names are devices on Windows only' }, async () => {
+    for (const target of ['NUL', 'nul.png', '.\\Nul', 'C:\\NUL.tar.gz']) {
+      const dir = scratch();
+      const result = await run(['--screenshot', target], { cwd: dir });
+      assert.deepEqual([result.code, result.stdout, result.stderr], [0, confirmation(target), ''], target);
+      assert.deepEqual(fs.readdirSync(dir), [], `${target}: no file is made`);
+    }
+  });
+
+// Standard output as a pipe, and as a file named through the process's own
+// descriptors: either way the capture is written into it, never replaced.
+const outputs = [
+  ['/dev/stdout', 'a pipe'],
+  ['/proc/self/fd/1', 'a file'],
+];
+
+for (const [target, kind] of outputs) {
+  test(`--screenshot ${target} with standard output ${kind} gets the capture alone, the confirmation on standard error`,
+    { skip: wrapper ? 'needs the native build' : false }, () => {
+      const file = kind === 'a file' ? path.join(scratch(), 'out.png') : null;
+      const output = file ? fs.openSync(file, 'w') : 'pipe';
+      const result = spawnSync(exe, ['--screenshot', target], { stdio: ['ignore', output, 'pipe'], maxBuffer: 2 * capture.length });
+      if (file) fs.closeSync(output);
+      assert.equal(result.status, 0);
+      assert.ok((file ? fs.readFileSync(file) : result.stdout).equals(capture), 'standard output holds the capture alone');
+      assert.equal(String(result.stderr), confirmation(target));
+    });
+}
