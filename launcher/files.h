@@ -4,13 +4,28 @@
 #include <cstddef>
 #include <cstdio>
 
-// Opens a new file at name for writing bytes; fails (errno EEXIST) when a
-// file of that name is already there.
-std::FILE* create_new_file(const char* name);
+// Room for any path the system accepts, and the temporary's suffix.
+constexpr std::size_t temporary_name_size = 4096 + 16;
 
-// Puts the file from in place of to in one step, replacing a file already
-// there unless it may not be written. Sets errno on failure.
-bool replace_file(const char* from, const char* to);
+// Creates name, at most temporary_name_size bytes with its end, as a new file
+// for the export to write into (errno EEXIST when something of that name is
+// there). Until it is put in place or discarded, other exports can tell that
+// it is in use, and an interrupt (Ctrl-C, SIGTERM or SIGHUP; the console
+// window closed) removes it before the process ends.
+std::FILE* create_temporary(const char* name);
+
+// Closes the temporary, written and flushed to its end, and puts it in place
+// of target in one step, replacing a file there unless that one is
+// read-only. Gives 0, or the error number, and then the temporary is gone.
+int commit_temporary(std::FILE* file, const char* name, const char* target);
+
+// Closes the temporary and removes it.
+void discard_temporary(std::FILE* file, const char* name);
+
+// Removes name when it is a temporary that an export left when it was
+// killed: no running export has it, and it holds a beginning of capture,
+// which is size bytes long. Whether it did.
+bool remove_abandoned_temporary(const char* name, const unsigned char* capture, std::size_t size);
 
 // The C run-time's error number for the last failed write or close of the
 // file name, which needed that many bytes, with a full disk told as such.

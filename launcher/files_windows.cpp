@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <io.h>
@@ -13,10 +14,62 @@
 
 namespace {
 
+// Whether the temporary is marked for deletion, which the system carries out
+// with its last handle however the process ends, even killed.
+bool marked = false;
+// Set while the temporary is being put in place, the one moment it is not
+// marked.
+volatile LONG committing = 0;
+
+bool mark_for_deletion(HANDLE file, bool on) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = on ? TRUE : FALSE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+// Ctrl-C and a closed console end the process, and the temporary with it;
+// only while it is being put in place does the end wait for that to finish.
+BOOL WINAPI finish_commit_first(DWORD) {
+    while (InterlockedCompareExchange(&committing, 0, 0) != 0) Sleep(1);
+    return FALSE;
+}
+
+int error_number(DWORD code) {
+    switch (code) {
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS: return EEXIST;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND: return ENOENT;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+        case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+        case ERROR_INVALID_NAME: return EINVAL;
+        default: return EACCES;
+    }
+}
+
+HANDLE handle_of(std::FILE* file) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+}
+
 bool is_read_only_file(const char* path) {
     DWORD attributes = GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
            (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Whether the open file, size bytes long, holds the first size bytes of capture.
+bool holds_beginning(HANDLE file, std::size_t size, const unsigned char* capture) {
+    unsigned char chunk[16384];
+    std::size_t offset = 0;
+    while (offset < size) {
+        DWORD n = 0;
+        if (!ReadFile(file, chunk, sizeof chunk, &n, nullptr) || n == 0 || offset + n > size ||
+            std::memcmp(chunk, capture + offset, n) != 0)
+            return false;
+        offset += n;
+    }
+    return true;
 }
 
 bool equal_ignoring_case(const char* a, const char* b) {
@@ -34,35 +87,72 @@ bool last_part_is(const char* path, const char* name) {
 
 }  // namespace
 
-std::FILE* create_new_file(const char* name) {
-    int fd = _open(name, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-    if (fd < 0) return nullptr;
-    std::FILE* file = _fdopen(fd, "wb");
+std::FILE* create_temporary(const char* name) {
+    // Shared for deletion, so that it can be renamed while it is open; a
+    // running export has it open for writing, which is how others tell.
+    HANDLE handle = CreateFileA(name, GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        errno = error_number(GetLastError());
+        return nullptr;
+    }
+    static const bool handler_set = SetConsoleCtrlHandler(finish_commit_first, TRUE) != 0;
+    (void)handler_set;  // without it, a Ctrl-C during the rename can only leave the temporary behind
+    // A file system that cannot mark it still takes the export; an
+    // interrupted one then leaves the temporary for the next to clear.
+    marked = mark_for_deletion(handle, true);
+    int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "wb");
     if (file == nullptr) {
-        int saved = errno;
-        _close(fd);
-        errno = saved;
+        if (fd < 0)
+            CloseHandle(handle);
+        else
+            _close(fd);
+        if (!marked) DeleteFileA(name);
+        errno = EACCES;
     }
     return file;
 }
 
-bool replace_file(const char* from, const char* to) {
+int commit_temporary(std::FILE* file, const char* name, const char* target) {
     // Windows' own tools refuse a read-only target; the rename alone would
     // replace it under Wine.
-    if (is_read_only_file(to)) {
-        errno = EACCES;
-        return false;
+    int error = is_read_only_file(target) ? EACCES : 0;
+    if (error == 0) {
+        InterlockedExchange(&committing, 1);
+        HANDLE handle = handle_of(file);
+        if (marked && !mark_for_deletion(handle, false)) {
+            error = EACCES;
+        } else if (!MoveFileExA(name, target, MOVEFILE_REPLACE_EXISTING)) {
+            error = error_number(GetLastError());
+            if (marked) mark_for_deletion(handle, true);
+        }
+        InterlockedExchange(&committing, 0);
     }
-    // Unlike the C run-time's rename, this replaces a file already there.
-    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING)) return true;
-    switch (GetLastError()) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND: errno = ENOENT; break;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: errno = ENOSPC; break;
-        default: errno = EACCES; break;
-    }
-    return false;
+    // Every byte went out with the flush before; the close has nothing left
+    // that could fail.
+    (void)std::fclose(file);
+    if (error != 0 && !marked) DeleteFileA(name);
+    return error;
+}
+
+void discard_temporary(std::FILE* file, const char* name) {
+    (void)std::fclose(file);  // the file goes anyway
+    if (!marked) DeleteFileA(name);
+}
+
+bool remove_abandoned_temporary(const char* name, const unsigned char* capture, std::size_t size) {
+    // Opened for this export alone, which fails while any other has it open.
+    HANDLE handle = CreateFileA(name, GENERIC_READ | DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION found;
+    bool abandoned = GetFileInformationByHandle(handle, &found) &&
+                     (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
+                     found.nFileSizeHigh == 0 && found.nFileSizeLow <= size &&
+                     holds_beginning(handle, found.nFileSizeLow, capture) && mark_for_deletion(handle, true);
+    CloseHandle(handle);
+    return abandoned;
 }
 
 // Whether the volume that holds name has less than needed bytes free.

@@ -12,13 +12,12 @@ static int report_failure(int error) {
     return 1;
 }
 
-// Room for any path the system accepts, and the temporary suffix.
-constexpr std::size_t temporary_name_size = 4096 + 16;
 // Temporary names tried before giving up on the folder.
 constexpr unsigned temporary_attempts = 100;
 
 // A new file beside path (the same folder, so the rename stays on one file
-// system), its name written into name.
+// system), its name written into name. A name held by what an interrupted
+// export left behind is taken back.
 static std::FILE* create_temporary_beside(const char* path, char* name) {
     for (unsigned attempt = 0; attempt < temporary_attempts; ++attempt) {
         int n = std::snprintf(name, temporary_name_size, "%s.%u.part", path, attempt);
@@ -26,20 +25,24 @@ static std::FILE* create_temporary_beside(const char* path, char* name) {
             errno = ENAMETOOLONG;
             return nullptr;
         }
-        std::FILE* file = create_new_file(name);
+        std::FILE* file = create_temporary(name);
+        if (file == nullptr && errno == EEXIST) {
+            if (remove_abandoned_temporary(name, SCREENSHOT_PNG, SCREENSHOT_PNG_SIZE))
+                file = create_temporary(name);
+            else
+                errno = EEXIST;
+        }
         if (file != nullptr || errno != EEXIST) return file;
     }
     return nullptr;
 }
 
-// Writes the capture and closes the file named name; 0, or the error number.
-// A full disk shows up in the write or only in the close.
+// Writes the capture into file, named name, to its end; 0, or the error
+// number. A full disk shows up in the write or only in the flush.
 static int write_capture(std::FILE* file, const char* name) {
     bool written = std::fwrite(SCREENSHOT_PNG, 1, SCREENSHOT_PNG_SIZE, file) == SCREENSHOT_PNG_SIZE &&
                    std::fflush(file) == 0;
-    int error = written ? 0 : file_write_error(name, SCREENSHOT_PNG_SIZE);
-    if (std::fclose(file) != 0 && written) error = file_write_error(name, SCREENSHOT_PNG_SIZE);
-    return error;
+    return written ? 0 : file_write_error(name, SCREENSHOT_PNG_SIZE);
 }
 
 int export_screenshot(const char* path, const char* theme) {
@@ -51,24 +54,25 @@ int export_screenshot(const char* path, const char* theme) {
     const bool to_output = names_standard_output(path);
     int error = 0;
     if (to_output) {
-        std::FILE* output = binary_standard_output();
-        if (std::fwrite(SCREENSHOT_PNG, 1, SCREENSHOT_PNG_SIZE, output) != SCREENSHOT_PNG_SIZE || std::fflush(output) != 0)
-            error = file_write_error(path, SCREENSHOT_PNG_SIZE);
+        error = write_capture(binary_standard_output(), path);
     } else if (names_device(path)) {
         // A device or a pipe takes the bytes as they come; it cannot be replaced.
         std::FILE* file = std::fopen(path, "wb");
         if (file == nullptr) return report_failure(errno);
         error = write_capture(file, path);
+        if (std::fclose(file) != 0 && error == 0) error = file_write_error(path, SCREENSHOT_PNG_SIZE);
     } else {
         // The capture goes to a file of its own first and takes the target's
-        // name only once it is complete, so a full disk or a failed write
-        // never leaves a cut capture, nor destroys a file that was there.
+        // name only once it is complete, so a full disk, a failed write or an
+        // interrupt never leaves a cut capture, nor destroys a file that was there.
         char temporary[temporary_name_size];
         std::FILE* file = create_temporary_beside(path, temporary);
         if (file == nullptr) return report_failure(errno);
         error = write_capture(file, temporary);
-        if (error == 0 && !replace_file(temporary, path)) error = errno;
-        if (error != 0) (void)std::remove(temporary);  // nothing more to do if even this fails
+        if (error == 0)
+            error = commit_temporary(file, temporary, path);
+        else
+            discard_temporary(file, temporary);
     }
     if (error != 0) return report_failure(error);
     std::fprintf(to_output ? stderr : stdout, "screenshot: %s (embedded demo-playing capture, theme=%s)\n", path,

@@ -5,7 +5,8 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { run, root, exe, wrapper, projectVersion } from '../lib/launcher.mjs';
+import { run, start, root, exe, wrapper, projectVersion } from '../lib/launcher.mjs';
+import { until } from '../lib/wait.mjs';
 
 // The texts are the program's own: its theme listing and --help, and the
 // version the build gave it.
@@ -154,3 +155,60 @@ for (const [target, kind] of outputs) {
       assert.equal(String(result.stderr), confirmation(target));
     });
 }
+
+// An export whose writes into its first temporary strace slows by 1 s each,
+// time enough to act while it is under way. Resolves once the temporary is
+// there, with the pid of the launcher itself (strace's child).
+const straceMissing = spawnSync('strace', ['-V']).error ? 'needs strace' : false;
+
+async function slowedExport(dir) {
+  const temporary = path.join(dir, 'out.png.0.part');
+  const tracer = ['strace', '-f', '-qq', '-o', '/dev/null', '--seccomp-bpf', '-P', temporary,
+    '-e', 'trace=write,pwrite64', '-e', 'inject=write,pwrite64:delay_exit=1000000', '--', ...[wrapper].filter(Boolean)];
+  const exported = start(['--screenshot', 'out.png'], { cwd: dir, wrapper: tracer });
+  await until(() => fs.existsSync(temporary), 'the temporary');
+  const children = fs.readFileSync(`/proc/${exported.child.pid}/task/${exported.child.pid}/children`, 'utf8');
+  return { ended: exported.ended, pid: Number(children.trim().split(' ')[0]) };
+}
+
+// Under Wine, SIGINT is the console's Ctrl-C.
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  test(`an export interrupted by ${signal} leaves the folder as it was`, { skip: straceMissing }, async () => {
+    for (const before of [null, Buffer.from('the picture that was there before')]) {
+      const dir = scratch();
+      if (before) fs.writeFileSync(path.join(dir, 'out.png'), before);
+      const exported = await slowedExport(dir);
+      process.kill(exported.pid, signal);
+      const end = await exported.ended;
+      assert.equal(end.stdout, '', 'nothing is confirmed');
+      if (!wrapper) assert.equal(end.signal, signal, 'the signal still ends it');
+      assert.deepEqual(fs.readdirSync(dir), before ? ['out.png'] : [], 'no temporary is left');
+      if (before) assert.ok(fs.readFileSync(path.join(dir, 'out.png')).equals(before), 'the old file is unchanged');
+    }
+  });
+}
+
+test('an export does not take the temporary of one still under way', { skip: straceMissing }, async () => {
+  const dir = scratch();
+  const slow = await slowedExport(dir);
+  const quick = await run(['--screenshot', 'out.png'], { cwd: dir });
+  assert.deepEqual([quick.code, quick.stderr], [0, '']);
+  const end = await slow.ended;
+  assert.deepEqual([end.code, end.stderr], [0, '']);
+  assert.ok(fs.readFileSync(path.join(dir, 'out.png')).equals(capture));
+  assert.deepEqual(fs.readdirSync(dir), ['out.png']);
+});
+
+// The temporaries that 100 killed exports left once made every later export
+// to that name fail with "File exists".
+test('what killed exports left behind does not stop the next, and a file that is not theirs is kept', async () => {
+  const dir = scratch();
+  const names = Array.from({ length: 100 }, (_, i) => `out.png.${i}.part`);
+  fs.writeFileSync(path.join(dir, names[0]), 'not a capture');
+  for (const [i, name] of names.entries()) if (i > 0) fs.writeFileSync(path.join(dir, name), capture.subarray(0, i * 3000));
+  const result = await run(['--screenshot', 'out.png'], { cwd: dir });
+  assert.deepEqual([result.code, result.stderr], [0, '']);
+  assert.ok(fs.readFileSync(path.join(dir, 'out.png')).equals(capture));
+  assert.deepEqual(fs.readdirSync(dir).sort(), ['out.png', ...names.filter((_, i) => i !== 1)].sort(),
+    'the first of them that was a capture cut short made room');
+});
