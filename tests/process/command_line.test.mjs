@@ -165,7 +165,9 @@ async function slowedExport(dir) {
   const temporary = path.join(dir, 'out.png.0.part');
   const tracer = ['strace', '-f', '-qq', '-o', '/dev/null', '--seccomp-bpf', '-P', temporary,
     '-e', 'trace=write,pwrite64', '-e', 'inject=write,pwrite64:delay_exit=1000000', '--', ...[wrapper].filter(Boolean)];
-  const exported = start(['--screenshot', 'out.png'], { cwd: dir, wrapper: tracer });
+  // The sanitizer build's leak check at exit cannot work under a tracer.
+  const env = { ASAN_OPTIONS: [process.env.ASAN_OPTIONS, 'detect_leaks=0'].filter(Boolean).join(':') };
+  const exported = start(['--screenshot', 'out.png'], { cwd: dir, env, wrapper: tracer });
   await until(() => fs.existsSync(temporary), 'the temporary');
   const children = fs.readFileSync(`/proc/${exported.child.pid}/task/${exported.child.pid}/children`, 'utf8');
   return { ended: exported.ended, pid: Number(children.trim().split(' ')[0]) };
