@@ -17,9 +17,9 @@ namespace {
 // Whether the temporary is marked for deletion, which the system carries out
 // with its last handle however the process ends, even killed.
 bool marked = false;
-// Set while the temporary is being put in place, the one moment it is not
-// marked.
-volatile LONG committing = 0;
+// Set during the two moments the temporary is there unmarked: as it is made,
+// and as it is put in place.
+volatile LONG unmarked = 0;
 
 bool mark_for_deletion(HANDLE file, bool on) {
     FILE_DISPOSITION_INFO disposition{};
@@ -28,9 +28,9 @@ bool mark_for_deletion(HANDLE file, bool on) {
 }
 
 // Ctrl-C and a closed console end the process, and the temporary with it;
-// only while it is being put in place does the end wait for that to finish.
-BOOL WINAPI finish_commit_first(DWORD) {
-    while (InterlockedCompareExchange(&committing, 0, 0) != 0) Sleep(1);
+// while it is there unmarked, the end waits for that moment to pass.
+BOOL WINAPI end_when_marked(DWORD) {
+    while (InterlockedCompareExchange(&unmarked, 0, 0) != 0) Sleep(1);
     return FALSE;
 }
 
@@ -88,19 +88,22 @@ bool last_part_is(const char* path, const char* name) {
 }  // namespace
 
 std::FILE* create_temporary(const char* name) {
+    static const bool handler_set = SetConsoleCtrlHandler(end_when_marked, TRUE) != 0;
+    (void)handler_set;  // without it, a Ctrl-C at an unmarked moment can leave the temporary behind
     // Shared for deletion, so that it can be renamed while it is open; a
     // running export has it open for writing, which is how others tell.
+    InterlockedExchange(&unmarked, 1);
     HANDLE handle = CreateFileA(name, GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
+        InterlockedExchange(&unmarked, 0);
         errno = error_number(GetLastError());
         return nullptr;
     }
-    static const bool handler_set = SetConsoleCtrlHandler(finish_commit_first, TRUE) != 0;
-    (void)handler_set;  // without it, a Ctrl-C during the rename can only leave the temporary behind
     // A file system that cannot mark it still takes the export; an
-    // interrupted one then leaves the temporary for the next to clear.
+    // interrupted one then leaves the temporary for the next to take back.
     marked = mark_for_deletion(handle, true);
+    InterlockedExchange(&unmarked, 0);
     int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_WRONLY | _O_BINARY);
     std::FILE* file = fd < 0 ? nullptr : _fdopen(fd, "wb");
     if (file == nullptr) {
@@ -119,7 +122,7 @@ int commit_temporary(std::FILE* file, const char* name, const char* target) {
     // replace it under Wine.
     int error = is_read_only_file(target) ? EACCES : 0;
     if (error == 0) {
-        InterlockedExchange(&committing, 1);
+        InterlockedExchange(&unmarked, 1);
         HANDLE handle = handle_of(file);
         if (marked && !mark_for_deletion(handle, false)) {
             error = EACCES;
@@ -127,7 +130,7 @@ int commit_temporary(std::FILE* file, const char* name, const char* target) {
             error = error_number(GetLastError());
             if (marked) mark_for_deletion(handle, true);
         }
-        InterlockedExchange(&committing, 0);
+        InterlockedExchange(&unmarked, 0);
     }
     // Every byte went out with the flush before; the close has nothing left
     // that could fail.

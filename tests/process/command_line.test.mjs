@@ -157,8 +157,8 @@ for (const [target, kind] of outputs) {
 }
 
 // An export whose writes into its first temporary strace slows by 1 s each,
-// time enough to act while it is under way. Resolves once the temporary is
-// there, with the pid of the launcher itself (strace's child).
+// time enough to act while it is under way. Resolves once the first write is
+// in the temporary, with the pid of the launcher itself (strace's child).
 const straceMissing = spawnSync('strace', ['-V']).error ? 'needs strace' : false;
 
 async function slowedExport(dir) {
@@ -168,7 +168,7 @@ async function slowedExport(dir) {
   // The sanitizer build's leak check at exit cannot work under a tracer.
   const env = { ASAN_OPTIONS: [process.env.ASAN_OPTIONS, 'detect_leaks=0'].filter(Boolean).join(':') };
   const exported = start(['--screenshot', 'out.png'], { cwd: dir, env, wrapper: tracer });
-  await until(() => fs.existsSync(temporary), 'the temporary');
+  await until(() => fs.existsSync(temporary) && fs.statSync(temporary).size > 0, 'a write into the temporary');
   const children = fs.readFileSync(`/proc/${exported.child.pid}/task/${exported.child.pid}/children`, 'utf8');
   return { ended: exported.ended, pid: Number(children.trim().split(' ')[0]) };
 }
@@ -184,7 +184,9 @@ for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
       const end = await exported.ended;
       assert.equal(end.stdout, '', 'nothing is confirmed');
       if (!wrapper) assert.equal(end.signal, signal, 'the signal still ends it');
-      assert.deepEqual(fs.readdirSync(dir), before ? ['out.png'] : [], 'no temporary is left');
+      // Under Wine the system removes it once it has seen the process end.
+      await until(() => !fs.existsSync(path.join(dir, 'out.png.0.part')), 'removal of the temporary');
+      assert.deepEqual(fs.readdirSync(dir), before ? ['out.png'] : []);
       if (before) assert.ok(fs.readFileSync(path.join(dir, 'out.png')).equals(before), 'the old file is unchanged');
     }
   });
