@@ -9,7 +9,7 @@ drawer.setAttribute('role', 'region');
 drawer.setAttribute('aria-label', 'Tags and timeline');
 drawer.innerHTML = '<div id="strip">'
   + '<button id="drawer-toggle" type="button" aria-expanded="false" aria-controls="drawer-body">▴ Tags</button>'
-  + '<div id="timeline" role="slider" tabindex="-1" aria-label="Timeline" aria-valuemin="0" aria-valuemax="0" aria-valuenow="0"></div>'
+  + '<div id="timeline" role="slider" tabindex="0" aria-label="Timeline" aria-valuemin="0" aria-valuemax="0" aria-valuenow="0"></div>'
   + '<span id="strip-status" aria-live="polite"></span></div>'
   + '<div id="drawer-body" hidden><div id="tagbar" role="toolbar" aria-label="Tag codes"></div>'
   + '<div id="drawer-main"><div id="events"></div><div id="drawer-side"></div></div></div>';

@@ -191,6 +191,28 @@ function seekToPointer(event) {
   v.currentTime = Math.min(Math.max((event.clientX - box.left) / box.width, 0), 1) * length;
 }
 
+// Reached by Tab, the timeline takes its own keys: arrows a second (Shift:
+// ten), Home and End the clip's ends; they go no further, so the page's own
+// arrow keys do not also jump.
+const TIMELINE_KEYS = {
+  ArrowLeft: (time, shift) => time - (shift ? 10 : 1),
+  ArrowRight: (time, shift) => time + (shift ? 10 : 1),
+  ArrowDown: (time, shift) => time - (shift ? 10 : 1),
+  ArrowUp: (time, shift) => time + (shift ? 10 : 1),
+  Home: () => 0,
+  End: (time, shift, length) => length
+};
+timeline.addEventListener('keydown', (event) => {
+  const move = TIMELINE_KEYS[event.key];
+  const length = clipLength();
+  if (!move || event.ctrlKey || event.altKey || event.metaKey || !length || !videoOnStage()) {
+    return;
+  }
+  event.preventDefault();
+  event.stopPropagation();
+  v.currentTime = Math.min(Math.max(move(v.currentTime, event.shiftKey, length), 0), length);
+});
+
 let timelineDragging = false;
 timeline.addEventListener('pointerdown', (event) => {
   if (event.button !== 0) {

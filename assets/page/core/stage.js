@@ -10,6 +10,8 @@ export const query = new URLSearchParams(location.search);
 export const v = /** @type {HTMLVideoElement} */ (document.getElementById('v'));
 export const stage = document.getElementById('stage');
 const noteText = document.getElementById('note');
+// What the page says there reaches screen readers too, without taking over.
+noteText.setAttribute('role', 'status');
 
 // False while an embedded player has taken the stage's place.
 export function videoOnStage() {
