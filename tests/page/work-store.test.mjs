@@ -71,8 +71,10 @@ test('a store that refuses the work says so until a save succeeds, the change sa
   await page.evaluate(() => { window.storeFull = false; });
   await pauseAt(page, 20);
   await pressKey(page, '2');
-  await page.waitForFunction(() => document.querySelector('#work-status').hidden);
+  // Saving waits for an idle moment, and reads the store before it writes.
+  await eventsStored(page, 'demo', 2);
   assert.deepEqual((await storedEvents(page)).map((event) => event.code), ['Goal', 'Shot']);
+  assert.equal(await page.isVisible('#work-status'), false);
 });
 
 test('a browser that gives the page no store says so from the first change, and the work still opens', async (t) => {
