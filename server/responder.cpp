@@ -190,10 +190,12 @@ void drop_closed() {
 // is there.
 void take_new_connections(socket_t listener, long long now) {
     const std::uint64_t round_start = accepted_total;
-    // With no other request or response under way, a connection is served and
-    // the next poll tells whether another is there: an accept that finds the
-    // queue empty would be a call wasted on every request. With others under
-    // way, taking all that wait at once saves a poll for each.
+    // With no other request or response under way, a connection is served at
+    // once, its request almost always there by the time it is taken, and the
+    // next poll tells whether another is there: an accept that finds the
+    // queue empty, or a poll for the request, would be a call wasted on every
+    // request. With others under way, all that wait are taken at once, and
+    // the next poll finds their requests together with the others' progress.
     bool others = false;
     for (std::size_t i = 0; i < connection_count; ++i)
         if (connections[i].state == stage::waiting || connections[i].state == stage::sending) others = true;
@@ -229,10 +231,10 @@ void take_new_connections(socket_t listener, long long now) {
         c.state = stage::waiting;
         c.order = accepted_total++;
         c.deadline_ms = now + first_bytes_timeout_ms;
-        // The request is almost always there by the time its connection is
-        // taken; trying it now saves a poll.
-        receive_request(c, now);
-        if (!others) return;
+        if (!others) {
+            receive_request(c, now);
+            return;
+        }
     }
 }
 
