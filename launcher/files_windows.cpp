@@ -88,8 +88,10 @@ bool last_part_is(const char* path, const char* name) {
 }  // namespace
 
 std::FILE* create_temporary(const char* name) {
-    static const bool handler_set = SetConsoleCtrlHandler(end_when_marked, TRUE) != 0;
-    (void)handler_set;  // without it, a Ctrl-C at an unmarked moment can leave the temporary behind
+    // Without the handler, a Ctrl-C at an unmarked moment can leave the
+    // temporary behind for the next export to take back.
+    static bool handler_set = false;
+    if (!handler_set) handler_set = SetConsoleCtrlHandler(end_when_marked, TRUE) != 0;
     // Shared for deletion, so that it can be renamed while it is open; a
     // running export has it open for writing, which is how others tell.
     InterlockedExchange(&unmarked, 1);
