@@ -48,22 +48,17 @@ void remove_temporary_on_interrupts() {
 }
 
 // Holds the interrupts back while a temporary comes or goes, so that one never
-// finds the guarded name and the file apart.
-class interrupts_held {
-public:
-    interrupts_held() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (int signal : interrupts) sigaddset(&held, signal);
-        sigprocmask(SIG_BLOCK, &held, &before_);
-    }
-    ~interrupts_held() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-    interrupts_held(const interrupts_held&) = delete;
-    interrupts_held& operator=(const interrupts_held&) = delete;
+// finds the guarded name and the file apart; the mask before goes into before.
+void hold_interrupts(sigset_t* before) {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : interrupts) sigaddset(&held, signal);
+    sigprocmask(SIG_BLOCK, &held, before);
+}
 
-private:
-    sigset_t before_;
-};
+void release_interrupts(const sigset_t* before) {
+    sigprocmask(SIG_SETMASK, before, nullptr);
+}
 
 // Whether name still names the file open as fd.
 bool still_named(int fd, const char* name) {
@@ -107,11 +102,9 @@ bool holds_beginning(int fd, std::size_t size, const unsigned char* capture) {
     return true;
 }
 
-}  // namespace
-
-std::FILE* create_temporary(const char* name) {
-    remove_temporary_on_interrupts();
-    const interrupts_held held;
+// A new file at name for this export, claimed and guarded; nullptr with
+// errno set when it cannot be made.
+std::FILE* open_claimed(const char* name) {
     int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
     // Another export that took it for a leftover in the moment before the
@@ -136,20 +129,37 @@ std::FILE* create_temporary(const char* name) {
     return file;
 }
 
+}  // namespace
+
+std::FILE* create_temporary(const char* name) {
+    remove_temporary_on_interrupts();
+    sigset_t before;
+    hold_interrupts(&before);
+    std::FILE* file = open_claimed(name);
+    int saved = errno;
+    release_interrupts(&before);
+    errno = saved;
+    return file;
+}
+
 int commit_temporary(std::FILE* file, const char* name, const char* target) {
     int error = std::fclose(file) == 0 ? 0 : errno;
-    const interrupts_held held;
+    sigset_t before;
+    hold_interrupts(&before);
     if (error == 0 && !replace_file(name, target)) error = errno;
     if (error != 0) unlink(name);
     stop_guarding();
+    release_interrupts(&before);
     return error;
 }
 
 void discard_temporary(std::FILE* file, const char* name) {
     (void)std::fclose(file);  // the file goes anyway
-    const interrupts_held held;
+    sigset_t before;
+    hold_interrupts(&before);
     unlink(name);
     stop_guarding();
+    release_interrupts(&before);
 }
 
 bool remove_abandoned_temporary(const char* name, const unsigned char* capture, std::size_t size) {
