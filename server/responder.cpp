@@ -28,7 +28,7 @@ constexpr long long crowded_send_grace_ms = 2000;
 constexpr long long accept_retry_pause_ms = 50;
 // At most this many connections are open at once, fewer where the
 // descriptor limit leaves room for fewer; a newcomer beyond them takes the
-// place of the one that has been silent longest.
+// place of one that replaceable() names.
 constexpr std::size_t max_connections = 256;
 constexpr std::size_t no_slot = max_connections;
 
@@ -114,15 +114,14 @@ void drain_some(connection& c) {
     if (n == 0 || (n < 0 && !net_would_block())) close_connection(c);
 }
 
-// At the end of the drain, takes in what arrived since the last look (within
-// a bound, for a client that never stops) before closing: a close with bytes
-// unread answers with a reset.
+// At the end of the drain, takes in what arrived since the last look before
+// closing, as a close with bytes unread answers with a reset; a client that
+// never stops gets this many reads.
 void end_drain(connection& c) {
-    for (int reads = 0; reads < 32 && c.state == stage::draining; ++reads) {
-        long n = net_recv(c.sock, receive_buffer, receive_limit);
-        if (n == 0 || n < 0) break;
-    }
-    if (c.state == stage::draining) close_connection(c);
+    constexpr int last_reads = 32;
+    for (int reads = 0; reads < last_reads; ++reads)
+        if (net_recv(c.sock, receive_buffer, receive_limit) <= 0) break;
+    close_connection(c);
 }
 
 void handle_ready(connection& c, long long now) {
