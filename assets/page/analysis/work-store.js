@@ -118,8 +118,28 @@ export async function readWork(key) {
     // No database here: what local storage holds still loads.
     return localCopy(key);
   }
-  // Where the move found no room, the work is still in local storage.
-  return (await answer(db.transaction(WORK_STORE).objectStore(WORK_STORE).get(key))) ?? localCopy(key);
+  // Where the move found no room, the work is still in local storage; a page
+  // that went away left its last change there too, newer than the database's
+  // when its write did not finish in time.
+  const stored = await answer(db.transaction(WORK_STORE).objectStore(WORK_STORE).get(key));
+  const local = localCopy(key);
+  return local && (!stored || revisionOf(local) > revisionOf(stored)) ? local : stored;
+}
+
+/**
+ * For a page going away: the record at revision base + 1 also in local
+ * storage, which is written at once, in case the database's write is cut
+ * short; too large for it, it is left to the database alone.
+ * @param {string} key
+ * @param {object} record
+ * @param {number} base
+ */
+export function keepLocally(key, record, base) {
+  try {
+    localStorage.setItem(LOCAL_WORK_PREFIX + key, JSON.stringify({ ...record, revision: base + 1 }));
+  } catch {
+    // No room: the database's write is all there is.
+  }
 }
 
 // The revision a stored record has reached; records from before revisions, 0.

@@ -14,7 +14,7 @@
 import { note, playingSource, v, videoOnStage } from '../core/stage.js';
 import { recordStep } from '../core/history.js';
 import { recordParts, storeFault, workRecord } from './work-record.js';
-import { readWork, revisionOf, watchOtherTabs, writeWork } from './work-store.js';
+import { keepLocally, readWork, revisionOf, watchOtherTabs, writeWork } from './work-store.js';
 // The strip, where the store's state is shown, is the drawer's.
 import './drawer.js';
 
@@ -248,6 +248,11 @@ function keepNow(leaving = false) {
   // Parts this page does not know (from a newer page) are kept as they were.
   savedParts = { ...savedParts, ...workValues() };
   const source = workSource;
+  // Insurance against a write cut short by the page going, not a second
+  // store where the database refuses: that trouble is said as it is.
+  if (leaving && !storeTrouble) {
+    keepLocally(source.key, workRecord(source, savedParts), openRevision);
+  }
   // Saves settle in the order they were made, so the last one decides what the strip says.
   writeWork(source.key, workRecord(source, savedParts), openRevision, leaving).then((revision) => {
     if (workSource === source) {
