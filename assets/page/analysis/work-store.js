@@ -123,7 +123,11 @@ export async function readWork(key) {
   // when its write did not finish in time.
   const stored = await answer(db.transaction(WORK_STORE).objectStore(WORK_STORE).get(key));
   const local = localCopy(key);
-  return local && (!stored || revisionOf(local) > revisionOf(stored)) ? local : stored;
+  // Of one revision, the page's own last word wins: a save still under way
+  // when it went may have given the database an earlier state of it.
+  const newer = local && (!stored || revisionOf(local) > revisionOf(stored)
+    || (revisionOf(local) === revisionOf(stored) && revisionOf(local) > 0));
+  return newer ? local : stored;
 }
 
 /**
