@@ -31,8 +31,13 @@ export function inspectClip(page, bytes, type) {
     // The picture of the frame sought may come a moment after.
     if (video.readyState < 2) await new Promise((resolve) => video.addEventListener('canplay', resolve, { once: true }));
     const pen = new OffscreenCanvas(video.videoWidth, video.videoHeight).getContext('2d');
-    pen.drawImage(video, 0, 0);
-    const middle = Array.from(pen.getImageData(video.videoWidth / 2, video.videoHeight / 2, 1, 1).data);
+    // A busy browser may hand over the frame's picture a few frames late: until then it reads as nothing.
+    let middle = [0, 0, 0, 0];
+    for (let tries = 0; tries < 20 && middle[3] === 0; tries += 1) {
+      if (tries) await new Promise((resolve) => requestAnimationFrame(resolve));
+      pen.drawImage(video, 0, 0);
+      middle = Array.from(pen.getImageData(video.videoWidth / 2, video.videoHeight / 2, 1, 1).data);
+    }
     const played = video.play().then(() => true, () => false);
     return {
       duration: video.duration,
