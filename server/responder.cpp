@@ -174,6 +174,13 @@ bool newcomer_waiting(socket_t listener) {
     return net_poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN) != 0;
 }
 
+// Whether any request or response is under way.
+bool under_way() {
+    for (std::size_t i = 0; i < connection_count; ++i)
+        if (connections[i].state == stage::waiting || connections[i].state == stage::sending) return true;
+    return false;
+}
+
 void drop_closed() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < connection_count; ++i)
@@ -195,9 +202,7 @@ void take_new_connections(socket_t listener, long long now) {
     // queue empty, or a poll for the request, would be a call wasted on every
     // request. With others under way, all that wait are taken at once, and
     // the next poll finds their requests together with the others' progress.
-    bool others = false;
-    for (std::size_t i = 0; i < connection_count; ++i)
-        if (connections[i].state == stage::waiting || connections[i].state == stage::sending) others = true;
+    const bool others = under_way();
     while (can_take_more(round_start, now)) {
         socket_t s = net_accept(listener);
         if (s == no_socket) {
@@ -316,11 +321,13 @@ void serve_forever(socket_t listener) {
         long long now = monotonic_ms();
         // With every slot busy and none replaceable, newcomers wait in the backlog.
         const bool accepting = now >= listener_rests_until && can_take_more(accepted_total, now);
-        // While newcomers are taken, draining connections are not waited on:
-        // a client's close after its response comes just before its next
-        // connection, so both are seen in one wake instead of two. With the
-        // pool full, a client that has closed must free its slot at once.
-        const bool lazy_drain = accepting;
+        // With nothing but drains under way and newcomers being taken, the
+        // drains are not waited on: a client's close after its response comes
+        // just before its next connection, so both are seen in one wake
+        // instead of two. With others under way the poll wakes for them
+        // anyway and tells which drain is over; with the pool full, a client
+        // that has closed must free its slot at once.
+        const bool lazy_drain = accepting && !under_way();
         std::size_t count = 0;
         for (std::size_t i = 0; i < connection_count; ++i) {
             connection& c = connections[i];
