@@ -59,3 +59,21 @@ export function workRecord(source, parts) {
 }
 
 export const DEMO_SOURCE = { kind: 'demo', name: 'MDN Flower CC0', key: 'demo' };
+
+// Holds the store in a write of its own until the page's window.releaseStore()
+// is called, so the page's saves queue behind it as behind a slow disk.
+export function holdStore(page) {
+  return page.evaluate(() => new Promise((held, failed) => {
+    const open = indexedDB.open('orbalix-sports');
+    open.onerror = () => failed(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const store = db.transaction('work', 'readwrite').objectStore('work');
+      let holding = true;
+      window.releaseStore = () => { holding = false; };
+      const again = () => { if (holding) store.get('').onsuccess = again; else db.close(); };
+      again();
+      held();
+    };
+  }));
+}

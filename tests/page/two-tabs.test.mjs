@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { playerSuite, videoReady, pauseAt, noteText } from './suite.mjs';
 import { pressKey } from '../lib/gestures.mjs';
 import { openDrawer, eventRows } from '../lib/analysis.mjs';
-import { workReady, eventsStored, storedRecord } from '../lib/work-store.mjs';
+import { workReady, eventsStored, storedRecord, holdStore } from '../lib/work-store.mjs';
 
 const suite = playerSuite();
 const times = async (page) => (await eventRows(page)).map((row) => row.time);
@@ -51,4 +51,22 @@ test('a tab that did not hear of the other\'s save does not write over it, and s
   assert.match(await noteText(b), /^Not kept in this browser \(changed in another tab\): Tagged Pass at 00:20\.0/);
   const record = await storedRecord(a, 'demo');
   assert.deepEqual(record.parts.events.map((event) => event.start), [5], 'the first tab\'s work stays');
+});
+
+test('saves of one tab queued behind a slow store all go in, none taken for another tab\'s', async (t) => {
+  const { page } = await suite.open(t);
+  await videoReady(page);
+  await workReady(page);
+  await openDrawer(page);
+  await holdStore(page);
+  await tagAt(page, 10, '1');
+  await page.waitForTimeout(700);
+  await tagAt(page, 20, '4');
+  await page.waitForTimeout(700);
+  await page.evaluate(() => window.releaseStore());
+  const refused = page.waitForFunction(() => /another tab/.test(document.querySelector('#work-status').textContent));
+  await Promise.race([eventsStored(page, 'demo', 2), refused]);
+  assert.doesNotMatch(await page.textContent('#work-status'), /another tab/);
+  assert.equal((await storedRecord(page, 'demo')).parts.events.length, 2);
+  assert.match(await noteText(page), /^Tagged Pass at 00:20\.0/);
 });

@@ -152,12 +152,17 @@ export function revisionOf(record) {
   return Number.isInteger(record?.revision) ? record.revision : 0;
 }
 
+// This page's mark on what it stores: a record it wrote last is its own to
+// write over even while its earlier saves are still settling.
+const WRITER = globalThis.crypto?.randomUUID?.() ?? String(Math.random()).slice(2);
+
 /**
- * Stores a source's record whole, in place of the one at revision base, and
- * gives the revision it now has; another tab's newer record is never written
- * over: that rejects with a WorkConflict and leaves the store as it is. A page
- * going away (leaving) writes at once, as it has no time to read first: it
- * has heard of every other tab's save by then.
+ * Stores a source's record whole, in place of the one at revision base (or
+ * one this page wrote since), and gives the revision it now has; another
+ * tab's newer record is never written over: that rejects with a WorkConflict
+ * and leaves the store as it is. A page going away (leaving) writes at once,
+ * as it has no time to read first: it has heard of every other tab's save by
+ * then, and base counts its own saves still under way.
  * @param {string} key
  * @param {object} record
  * @param {number} base
@@ -172,9 +177,10 @@ export async function writeWork(key, record, base, leaving = false) {
   // What put itself threw (a record the browser will not take): within an
   // event handler it would otherwise reach us only as an abort.
   let refused = null;
+  let revision = base + 1;
   const write = () => {
     try {
-      store.put({ ...record, revision: base + 1 }, key);
+      store.put({ ...record, revision, writer: WRITER }, key);
     } catch (error) {
       refused = error;
       transaction.abort();
@@ -189,11 +195,13 @@ export async function writeWork(key, record, base, leaving = false) {
     // Read and written in one transaction, which no other tab's can come between.
     const reading = store.get(key);
     reading.onsuccess = () => {
-      if (revisionOf(reading.result) !== base) {
+      const stored = reading.result;
+      if (revisionOf(stored) !== base && stored?.writer !== WRITER) {
         conflict = true;
         transaction.abort();
         return;
       }
+      revision = Math.max(base, revisionOf(stored)) + 1;
       write();
     };
   }
@@ -204,8 +212,8 @@ export async function writeWork(key, record, base, leaving = false) {
   }
   // Local storage's copy, where a move did not take it, is now the older.
   forgetLocal(LOCAL_WORK_PREFIX + key);
-  tellTabs(key, base + 1);
-  return base + 1;
+  tellTabs(key, revision);
+  return revision;
 }
 
 // Other tabs of this page hear of each save, to show it where they have the same source open.

@@ -67,6 +67,8 @@ let storeTrouble = null;
 let openRefused = null;
 // The revision of the stored record the open work was read from or last saved as.
 let openRevision = 0;
+// Each source's saves this page has under way, which a save at leaving counts past.
+const savesUnderWay = new Map();
 // Set once another tab saved this source's work over the one this page started from.
 let overtaken = false;
 const OVERTAKEN = 'This clip\'s work was changed in another tab, so the changes made here are not saved over it: '
@@ -250,19 +252,24 @@ function keepNow(leaving = false) {
   const source = workSource;
   // Insurance against a write cut short by the page going, not a second
   // store where the database refuses: that trouble is said as it is.
+  const base = openRevision + (leaving ? savesUnderWay.get(source.key) ?? 0 : 0);
   if (leaving && !storeTrouble) {
-    keepLocally(source.key, workRecord(source, savedParts), openRevision);
+    keepLocally(source.key, workRecord(source, savedParts), base);
   }
+  savesUnderWay.set(source.key, (savesUnderWay.get(source.key) ?? 0) + 1);
+  const settled = () => savesUnderWay.set(source.key, savesUnderWay.get(source.key) - 1);
   // Saves settle in the order they were made, so the last one decides what the strip says.
-  writeWork(source.key, workRecord(source, savedParts), openRevision, leaving).then((revision) => {
+  writeWork(source.key, workRecord(source, savedParts), base, leaving).then((revision) => {
+    settled();
     if (workSource === source) {
-      openRevision = revision;
+      openRevision = Math.max(openRevision, revision);
     }
     if (storeTrouble && !openRefused && !overtaken) {
       storeTrouble = null;
       showWorkStatus();
     }
   }, (error) => {
+    settled();
     if (error.name === 'WorkConflict') {
       overtaken = workSource === source;
       notKept(OVERTAKEN, told, 'changed in another tab');
