@@ -17,6 +17,7 @@ import './core/playhead.js';
 import './analysis/timeline.js';
 import './analysis/codes.js';
 import './analysis/events.js';
+import './analysis/labels.js';
 import './analysis/tagbar.js';
 import './analysis/loop.js';
 import './analysis/playlist.js';

@@ -13,7 +13,7 @@
 export const MAX_CODES = 60;
 export const CODE_MODES = /** @type {const} */ (['instant', 'startstop']);
 // The keys a code may have: letters, digits and function keys, by their place.
-const HOTKEY_PATTERN = /^(Key[A-Z]|Digit[0-9]|F[1-9]|F1[0-2])$/;
+export const HOTKEY_PATTERN = /^(Key[A-Z]|Digit[0-9]|F[1-9]|F1[0-2])$/;
 // Function keys the browser keeps for itself whatever the page does.
 const BROWSER_KEYS = new Map([['F11', 'the browser\'s full screen'], ['F12', 'the browser\'s developer tools']]);
 export const CODE_LEAD = 5;
@@ -136,17 +136,20 @@ export function keysApart(list) {
 
 /**
  * Why a key may not tag the code at index i, or null. label: the key as the
- * user's layout prints it; use: what the player does with it, or null.
+ * user's layout prints it; use: what the player does with it, or null;
+ * others: what other keys do already, by place ("adds Zone: Left"); i -1
+ * asks for a key that tags no code (a label's).
  * @param {string} key
  * @param {string} label
  * @param {string | null} use
  * @param {readonly Code[]} list
  * @param {number} i
+ * @param {ReadonlyMap<string, string>} [others]
  * @returns {string | null}
  */
-export function hotkeyFault(key, label, use, list, i) {
+export function hotkeyFault(key, label, use, list, i, others = new Map()) {
   if (!HOTKEY_PATTERN.test(key)) {
-    return 'only a letter, a digit or F1 to F12 can tag a code';
+    return 'only a letter, a digit or F1 to F12 can ' + (i < 0 ? 'add a label' : 'tag a code');
   }
   if (BROWSER_KEYS.has(key)) {
     return label + ' is ' + BROWSER_KEYS.get(key);
@@ -155,7 +158,10 @@ export function hotkeyFault(key, label, use, list, i) {
     return label + ' is the player\'s key for "' + use + '"';
   }
   const other = list.findIndex((code, j) => j !== i && code.key === key);
-  return other >= 0 ? label + ' tags ' + list[other].name + ' already' : null;
+  if (other >= 0) {
+    return label + ' tags ' + list[other].name + ' already';
+  }
+  return others.has(key) ? label + ' ' + others.get(key) + ' already' : null;
 }
 
 // A colour for one more code: the first default colour the list has not

@@ -1,11 +1,14 @@
 // What a tagged event is, without the page: its times, its order, how a list
 // of events is checked, copied, merged and compared, and the range a tag spans.
 import { MAX_NAME_LENGTH } from './code-model.js';
+import { copyEventLabels, eventLabelsFault } from './label-model.js';
 
 /**
  * An event: seconds from the clip's start, kept to the millisecond, the
- * name of its code and a free note.
- * @typedef {{ start: number, end: number, code: string, note: string }} TaggedEvent
+ * name of its code, a free note and its labels, in the order added (an
+ * event without any may lack the field).
+ * @typedef {{ start: number, end: number, code: string, note: string, labels?: EventLabel[] }} TaggedEvent
+ * @typedef {import('./label-model.js').EventLabel} EventLabel
  */
 
 export const MAX_EVENTS = 10000;
@@ -43,7 +46,17 @@ export function byStart(a, b) {
  * @returns {TaggedEvent[]}
  */
 export function copyEvents(list) {
-  return list.map(({ start, end, code, note }) => ({ start, end, code, note })).sort(byStart);
+  return list.map(copyEvent).sort(byStart);
+}
+
+/**
+ * One event's fields, its labels only where it has some, so that files of
+ * events without labels stay as they were.
+ * @param {TaggedEvent} event
+ * @returns {TaggedEvent}
+ */
+export function copyEvent({ start, end, code, note, labels }) {
+  return labels?.length ? { start, end, code, note, labels: copyEventLabels(labels) } : { start, end, code, note };
 }
 
 /**
@@ -78,7 +91,8 @@ export function eventFault(event, where) {
   if (typeof event.note !== 'string' || event.note.length > MAX_NOTE_LENGTH) {
     return where + 'the note must be text of at most ' + MAX_NOTE_LENGTH + ' characters';
   }
-  return null;
+  const labels = event.labels === undefined ? null : eventLabelsFault(event.labels);
+  return labels ? where + labels : null;
 }
 
 /**

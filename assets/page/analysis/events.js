@@ -7,7 +7,7 @@ import { addWorkPart, noteChange, recordWorkStep, replaceWork, workAwaited, work
 import { addTimelineLayer, clipLength, refreshTimeline } from './timeline.js';
 import { pressStartStop } from './code-model.js';
 import { codeColour, codes } from './codes.js';
-import { MAX_EVENTS, checkEvents, copyEvents, eventChanges, eventFault, eventTime, insertionIndex, mergeEvents, tagRange, toMillis } from './event-model.js';
+import { MAX_EVENTS, checkEvents, copyEvent, copyEvents, eventChanges, eventFault, eventTime, insertionIndex, mergeEvents, tagRange, toMillis } from './event-model.js';
 import { watchPlayhead } from '../core/playhead.js';
 
 /** @typedef {import('./event-model.js').TaggedEvent} TaggedEvent */
@@ -28,8 +28,8 @@ let nextEventId = 1;
 export let runningCodes = new Map();
 
 /** @param {TaggedEvent} event @param {number} [id] @returns {KeptEvent} */
-function kept({ start, end, code, note }, id = nextEventId++) {
-  return Object.freeze({ id, start, end, code, note });
+function kept(event, id = nextEventId++) {
+  return Object.freeze({ id, ...copyEvent(event) });
 }
 
 /** @param {number} id */
