@@ -97,9 +97,10 @@ test('CSV, JSON project and XML edit list are downloads that parse back to the e
   assert.equal(json.name, 'project-flower.json');
   const project = JSON.parse(json.text);
   assert.deepEqual({ format: project.format, version: project.version, source: project.source.key },
-    { format: 'orbalix-sports-project', version: 2, source: 'demo' });
+    { format: 'orbalix-sports-project', version: 3, source: 'demo' });
   assert.deepEqual(project.codes.slice(0, 2).map(({ key, mode }) => [key, mode]), [['Digit1', 'instant'], ['Digit2', 'instant']]);
-  assert.deepEqual(project.events, EVENTS);
+  assert.deepEqual(project.events.map(({ id, created, changed, ...held }) => held), EVENTS);
+  assert.equal(new Set(project.events.map((event) => event.id)).size, EVENTS.length, 'each event its own id');
   assert.deepEqual(project.loop, { start: 2, end: 5 });
   assert.deepEqual(project.codes.map((code) => code.name),
     ['Goal', 'Shot', 'Save', 'Pass', 'Turnover', 'Foul', 'Set piece', 'Highlight', 'Note']);

@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  MAX_EVENTS, MAX_NOTE_LENGTH, checkEvents, copyEvents, eventChanges, eventTime, mergeEvents, tagRange
+  MAX_EVENTS, MAX_NOTE_LENGTH, UNKNOWN_TIME, checkEvents, copyEvents, derivedId, eventChanges, eventTime, mergeEvents, sameEvent, tagRange
 } from '../../assets/page/analysis/event-model.js';
 import { MAX_NAME_LENGTH } from '../../assets/page/analysis/code-model.js';
 
@@ -33,19 +33,57 @@ test('times show as mm:ss.t, tenths cut rather than rounded, minutes past an hou
   }
 });
 
-test('a copy keeps the four fields alone, by start, then end, code and note', () => {
-  const list = [{ ...event(5, 6), id: 1 }, event(1, 3, 'Shot'), event(1, 2, 'Shot', 'b'), event(1, 2, 'Shot', 'a'), event(1, 2, 'Foul')];
-  assert.deepEqual(copyEvents(list), [event(1, 2, 'Foul'), event(1, 2, 'Shot', 'a'), event(1, 2, 'Shot', 'b'), event(1, 3, 'Shot'), event(5, 6)]);
-  assert.equal(list[0].id, 1, 'the list copied is left as it was');
+// What the user sees of an event, without its id and times.
+const held = (list) => list.map(({ id, created, changed, ...rest }) => rest);
+const plain = (list) => list;
+const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
+
+test('a copy is by start, then end, code and note, every event with an id, labels and times', () => {
+  const label = { group: 'Zone', text: 'Left', extra: 1 };
+  const noLabels = { ...event(7, 8), labels: [] };
+  const list = [{ ...event(5, 6), labels: [label], id: 'a', created: '2026-05-01T10:00:00+02:00' },
+    event(1, 3, 'Shot'), event(1, 2, 'Shot', 'b'), event(1, 2, 'Shot', 'a'), event(1, 2, 'Foul'), noLabels];
+  const copy = copyEvents(list);
+  assert.deepEqual(held(copy), [...plain([event(1, 2, 'Foul'), event(1, 2, 'Shot', 'a'), event(1, 2, 'Shot', 'b'), event(1, 3, 'Shot')]),
+    { ...event(5, 6), labels: [{ group: 'Zone', text: 'Left' }] }, event(7, 8)], 'no labels, no field');
+  assert.deepEqual(copy[4], { id: 'a', ...event(5, 6), labels: [{ group: 'Zone', text: 'Left' }],
+    created: '2026-05-01T08:00:00.000Z', changed: '2026-05-01T08:00:00.000Z' }, 'times in UTC, changed as created where not given');
+  assert.ok(copy.slice(0, 4).every((e) => UUID.test(e.id) && e.created === UNKNOWN_TIME && e.changed === UNKNOWN_TIME), 'ids made, times unknown');
+  assert.equal(new Set(copy.map((e) => e.id)).size, copy.length);
+  assert.deepEqual(list[0].labels[0], label, 'the list copied is left as it was');
+});
+
+test('an event without an id gets the same one however often it is read, alike events told apart', () => {
+  const list = [event(1, 2), event(1, 2), event(3, 4)];
+  const once = copyEvents(list).map((e) => e.id);
+  assert.deepEqual(copyEvents(list.slice().reverse()).map((e) => e.id), once, 'read again, in another order');
+  assert.notEqual(once[0], once[1], 'two alike');
+  assert.deepEqual(once.slice(0, 2).sort(), [derivedId(event(1, 2)), derivedId(event(1, 2), 1)].sort());
+  assert.notEqual(derivedId(event(1, 2)), derivedId({ ...event(1, 2), labels: [{ group: '', text: 'x' }] }), 'labels count');
+  assert.ok(sameEvent(copyEvents(list)[0], event(1, 2)), 'the same whatever the id');
+  assert.ok(!sameEvent(event(1, 2), { ...event(1, 2), labels: [{ group: 'Zone', text: 'Left' }] }));
 });
 
 test('a merge adds what is not here yet, the very same event once, in order', () => {
   const current = [event(10, 12), event(1, 2)];
   const incoming = [event(1, 2), event(1, 2, 'Goal', 'again'), event(5, 6, 'Shot'), event(5, 6, 'Shot'), event(10, 12.001)];
-  assert.deepEqual(mergeEvents(current, incoming),
-    [event(1, 2), event(1, 2, 'Goal', 'again'), event(5, 6, 'Shot'), event(10, 12), event(10, 12.001)]);
+  assert.deepEqual(held(mergeEvents(current, incoming)),
+    plain([event(1, 2), event(1, 2, 'Goal', 'again'), event(5, 6, 'Shot'), event(10, 12), event(10, 12.001)]));
   assert.deepEqual(current, [event(10, 12), event(1, 2)], 'neither list is changed');
   assert.deepEqual(mergeEvents([], []), []);
+});
+
+test('a merge unions two analysts\' events by id, the one changed later kept', () => {
+  const at = (id, note, changed, start = 1) => ({ id, ...event(start, start + 1, 'Goal', note), created: '2026-05-01T10:00:00.000Z', changed });
+  const ours = [at('a', 'ours', '2026-05-01T10:05:00.000Z'), at('b', 'ours', '2026-05-01T10:09:00.000Z'), at('c', '', '2026-05-01T10:00:00.000Z', 7)];
+  const theirs = [at('a', 'theirs', '2026-05-01T10:06:00.000Z', 2), at('b', 'theirs', '2026-05-01T10:08:00.000Z'),
+    at('c', '', '2026-05-01T10:00:00.000Z', 7), at('d', '', '2026-05-01T10:00:00.000Z', 9), event(7, 8), event(5, 6)];
+  const merged = mergeEvents(ours, theirs);
+  assert.deepEqual(merged.map((e) => [e.id, e.start, e.note]),
+    [['b', 1, 'ours'], ['a', 2, 'theirs'], [copyEvents([event(5, 6)])[0].id, 5, ''], ['c', 7, ''], ['d', 9, '']],
+    'a and b each as last changed, c once, d added, the file\'s event without an id that is here already skipped');
+  const same = (at('a', 'tie', '2026-05-01T10:05:00.000Z'));
+  assert.equal(mergeEvents(ours, [same]).find((e) => e.id === 'a').note, 'ours', 'changed at the same time: ours stays');
 });
 
 test('two lists differ by the events one has and the other not, the same event twice counted twice', () => {
@@ -92,6 +130,13 @@ test('a saved or imported list of events passes its checks, or its first fault i
     [[{ ...fine, code: long(MAX_NAME_LENGTH + 1) }], 'event 1: no code'],
     [[{ ...fine, note: long(MAX_NOTE_LENGTH + 1) }], 'event 1: the note must be text of at most 2000 characters'],
     [[{ start: 1, end: 2, code: 'Goal' }], 'event 1: the note must be text of at most 2000 characters'],
+    [[{ ...fine, id: 'x', labels: [{ group: '', text: 'Left' }, { group: 'Zone', text: 'Left' }], created: '2026-05-01T10:00:00Z', changed: '2026-05-01T12:00:00.5+02:00' }], null],
+    [[{ ...fine, id: 'x' }, { ...fine, id: 'y' }, { ...fine, id: 'x' }], 'event 3: the id of event 1 again'],
+    [[{ ...fine, id: '' }], 'event 1: the id must be text of 1 to 64 characters'],
+    [[{ ...fine, id: 7 }], 'event 1: the id must be text of 1 to 64 characters'],
+    [[{ ...fine, created: '1 May 2026' }], 'event 1: created is not a date and time (ISO 8601)'],
+    [[{ ...fine, changed: '2026-13-45T10:00:00Z' }], 'event 1: changed is not a date and time (ISO 8601)'],
+    [[{ ...fine, labels: [{ group: 'Zone', text: 'Left' }, { group: 'Zone', text: 'Left' }] }], 'event 1: the label Zone: Left is there twice'],
   ]) {
     assert.equal(checkEvents(value), fault, JSON.stringify(value)?.slice(0, 80));
   }

@@ -91,7 +91,7 @@ const CSV_NUMBER = /^\d+(\.\d+)?$/;
 /**
  * The events of a CSV tag list; throws with the first fault.
  * @param {string} text
- * @returns {TaggedEvent[]}
+ * @returns {import('./event-model.js').EventIn[]}
  */
 export function csvEvents(text) {
   const records = csvRecords(text.replace(/^\uFEFF/, '')).filter(({ fields }) => fields.length > 1 || fields[0] !== '');

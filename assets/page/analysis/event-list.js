@@ -36,7 +36,7 @@ document.addEventListener('playallchange', (event) => renderPlayAll(/** @type {C
  *   text: HTMLInputElement, remove: HTMLButtonElement, event: KeptEvent | null }} Row
  */
 
-/** @type {Map<number, Row>} the rows made, by event id */
+/** @type {Map<string, Row>} the rows made, by event id */
 const rows = new Map();
 
 /** @returns {Row} */

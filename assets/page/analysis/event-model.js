@@ -1,18 +1,36 @@
-// What a tagged event is, without the page: its times, its order, how a list
-// of events is checked, copied, merged and compared, and the range a tag spans.
+// What a tagged event is, without the page: its identity, times and labels, its
+// order, how a list of events is checked, copied, merged and compared, the range a tag spans.
 import { MAX_NAME_LENGTH } from './code-model.js';
 import { copyEventLabels, eventLabelsFault } from './label-model.js';
 
 /**
- * An event: seconds from the clip's start, kept to the millisecond, the
- * name of its code, a free note and its labels, in the order added (an
- * event without any may lack the field).
- * @typedef {{ start: number, end: number, code: string, note: string, labels?: EventLabel[] }} TaggedEvent
+ * An event: an id that stays with it wherever it goes (a UUID), seconds from
+ * the clip's start, kept to the millisecond, the name of its code, a free
+ * note, its labels in the order added (an event without any lacks the
+ * field, so that files of events without labels stay as they were), and
+ * when it was made and last changed (ISO 8601 times in UTC).
+ * @typedef {{
+ *   id: string, start: number, end: number, code: string, note: string,
+ *   labels?: readonly EventLabel[], created: string, changed: string
+ * }} TaggedEvent
  * @typedef {import('./label-model.js').EventLabel} EventLabel
+ */
+
+/**
+ * An event as it comes in from a file or an older store: what it lacks
+ * the copy gives it.
+ * @typedef {{
+ *   id?: string, start: number, end: number, code: string, note: string,
+ *   labels?: readonly EventLabel[], created?: string, changed?: string
+ * }} EventIn
  */
 
 export const MAX_EVENTS = 10000;
 export const MAX_NOTE_LENGTH = 2000;
+const MAX_ID_LENGTH = 64;
+// The time given to an event whose times are not known: before every change.
+export const UNKNOWN_TIME = new Date(0).toISOString();
+const ISO_TIME = /^\d{4}-\d\d-\d\dT\d\d:\d\d(:\d\d(\.\d+)?)?(Z|[+-]\d\d:\d\d)$/;
 
 /**
  * Times are kept to the millisecond, as every export writes them.
@@ -34,37 +52,93 @@ export function eventTime(seconds) {
 }
 
 /**
- * @param {TaggedEvent} a
- * @param {TaggedEvent} b
+ * By start, then end, code, note and id, so that every list has one order.
+ * @param {EventIn} a
+ * @param {EventIn} b
  */
 export function byStart(a, b) {
-  return a.start - b.start || a.end - b.end || a.code.localeCompare(b.code) || a.note.localeCompare(b.note);
+  return a.start - b.start || a.end - b.end || a.code.localeCompare(b.code) || a.note.localeCompare(b.note)
+    || (a.id ?? '').localeCompare(b.id ?? '');
+}
+
+/** @param {EventIn} event */
+function contentKey({ start, end, code, note, labels = [] }) {
+  return JSON.stringify([start, end, code, note, ...labels.map(({ group, text }) => [group, text])]);
+}
+
+// Four 32-bit FNV-1a lanes from different seeds, each mixed at the end as
+// MurmurHash3 does, written as a UUID of version 8 (one of its own making).
+function hashId(text) {
+  const lanes = [0x811c9dc5, 0x01000193, 0x9e3779b9, 0x85ebca6b];
+  const hex = lanes.map((seed, lane) => {
+    let h = seed ^ lane;
+    for (let i = 0; i < text.length; i += 1) {
+      h = Math.imul(h ^ text.charCodeAt(i), 0x01000193);
+    }
+    h = Math.imul(h ^ (h >>> 16), 0x85ebca6b);
+    h = Math.imul(h ^ (h >>> 13), 0xc2b2ae35);
+    return ((h ^ (h >>> 16)) >>> 0).toString(16).padStart(8, '0');
+  }).join('');
+  const variant = ((parseInt(hex[16], 16) & 0x3) | 0x8).toString(16);
+  return hex.slice(0, 8) + '-' + hex.slice(8, 12) + '-8' + hex.slice(13, 16) + '-' + variant + hex.slice(17, 20) + '-' + hex.slice(20);
 }
 
 /**
- * @param {readonly TaggedEvent[]} list
+ * The id an event without one is given: made from what it holds and how
+ * many alike came before it in its list, so that the same file or old store
+ * gives the same ids wherever and however often it is read.
+ * @param {EventIn} event
+ * @param {number} [alike] how many events alike came before it
+ */
+export function derivedId(event, alike = 0) {
+  return hashId(contentKey(event) + '#' + alike);
+}
+
+/** @param {string} time */
+function isoTime(time) {
+  return new Date(Date.parse(time)).toISOString();
+}
+
+/**
+ * Copies of the events, by start, each with every field: an id, labels and
+ * times where one had none (no labels; the times unknown, before any change).
+ * @param {readonly EventIn[]} list
  * @returns {TaggedEvent[]}
  */
 export function copyEvents(list) {
-  return list.map(copyEvent).sort(byStart);
+  const alike = new Map();
+  return list.map((event) => {
+    if (event.id !== undefined) {
+      return copyEvent(event, event.id);
+    }
+    const key = contentKey(event);
+    const before = alike.get(key) ?? 0;
+    alike.set(key, before + 1);
+    return copyEvent(event, derivedId(event, before));
+  }).sort(byStart);
 }
 
 /**
- * One event's fields, its labels only where it has some, so that files of
- * events without labels stay as they were.
- * @param {TaggedEvent} event
+ * One event's fields, with the given id; its labels only where it has
+ * some; times not known as before any change, changed as made where not given.
+ * @param {EventIn} event
+ * @param {string} id
  * @returns {TaggedEvent}
  */
-export function copyEvent({ start, end, code, note, labels }) {
-  return labels?.length ? { start, end, code, note, labels: copyEventLabels(labels) } : { start, end, code, note };
+export function copyEvent({ start, end, code, note, labels, created, changed }, id) {
+  const made = created === undefined ? UNKNOWN_TIME : isoTime(created);
+  const last = changed === undefined ? made : isoTime(changed);
+  return labels?.length ? { id, start, end, code, note, labels: copyEventLabels(labels), created: made, changed: last }
+    : { id, start, end, code, note, created: made, changed: last };
 }
 
 /**
- * @param {TaggedEvent} a
- * @param {TaggedEvent} b
+ * Whether two events hold the same, whatever their ids and times.
+ * @param {EventIn} a
+ * @param {EventIn} b
  */
 export function sameEvent(a, b) {
-  return a.start === b.start && a.end === b.end && a.code === b.code && a.note === b.note;
+  return contentKey(a) === contentKey(b);
 }
 
 /**
@@ -91,6 +165,14 @@ export function eventFault(event, where) {
   if (typeof event.note !== 'string' || event.note.length > MAX_NOTE_LENGTH) {
     return where + 'the note must be text of at most ' + MAX_NOTE_LENGTH + ' characters';
   }
+  if (event.id !== undefined && (typeof event.id !== 'string' || !event.id.trim() || event.id.length > MAX_ID_LENGTH)) {
+    return where + 'the id must be text of 1 to ' + MAX_ID_LENGTH + ' characters';
+  }
+  for (const field of ['created', 'changed']) {
+    if (event[field] !== undefined && (typeof event[field] !== 'string' || !ISO_TIME.test(event[field]) || !Number.isFinite(Date.parse(event[field])))) {
+      return where + field + ' is not a date and time (ISO 8601)';
+    }
+  }
   const labels = event.labels === undefined ? null : eventLabelsFault(event.labels);
   return labels ? where + labels : null;
 }
@@ -107,29 +189,45 @@ export function checkEvents(value) {
   if (value.length > MAX_EVENTS) {
     return 'at most ' + MAX_EVENTS + ' events';
   }
+  const ids = new Map();
   for (const [i, event] of value.entries()) {
     const fault = eventFault(event, 'event ' + (i + 1) + ': ');
     if (fault) {
       return fault;
+    }
+    if (event.id !== undefined) {
+      if (ids.has(event.id)) {
+        return 'event ' + (i + 1) + ': the id of event ' + ids.get(event.id) + ' again';
+      }
+      ids.set(event.id, i + 1);
     }
   }
   return null;
 }
 
 /**
- * Incoming events are added unless the very same event is here already.
- * @param {readonly TaggedEvent[]} current
- * @param {readonly TaggedEvent[]} incoming
+ * One list of the two: an incoming event with the id of one here takes its
+ * place where it was changed later; any other is added unless an event
+ * holding the same is here already (as from a file without ids).
+ * @param {readonly EventIn[]} current
+ * @param {readonly EventIn[]} incoming
  * @returns {TaggedEvent[]}
  */
 export function mergeEvents(current, incoming) {
   const merged = copyEvents(current);
   // By key, as both lists run to thousands.
-  const known = new Set(merged.map(eventKey));
+  const byId = new Map(merged.map((event, i) => [event.id, i]));
+  const known = new Set(merged.map(contentKey));
   for (const event of copyEvents(incoming)) {
-    const key = eventKey(event);
-    if (!known.has(key)) {
-      known.add(key);
+    const at = byId.get(event.id);
+    if (at !== undefined) {
+      if (Date.parse(event.changed) > Date.parse(merged[at].changed)) {
+        merged[at] = event;
+        known.add(contentKey(event));
+      }
+    } else if (!known.has(contentKey(event))) {
+      byId.set(event.id, merged.length);
+      known.add(contentKey(event));
       merged.push(event);
     }
   }
@@ -170,8 +268,9 @@ export function tagRange(time, { lead, lag }, length) {
   return { start: Math.min(toMillis(Math.max(0, time - lead)), end), end };
 }
 
-function eventKey({ start, end, code, note }) {
-  return JSON.stringify([start, end, code, note]);
+// Everything an event holds, its id and times too.
+function eventKey(event) {
+  return event.id + ' ' + event.created + ' ' + event.changed + ' ' + contentKey(event);
 }
 
 /**

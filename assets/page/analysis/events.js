@@ -7,32 +7,45 @@ import { addWorkPart, noteChange, recordWorkStep, replaceWork, workAwaited, work
 import { addTimelineLayer, clipLength, refreshTimeline } from './timeline.js';
 import { pressStartStop } from './code-model.js';
 import { codeColour, codes } from './codes.js';
-import { MAX_EVENTS, checkEvents, copyEvent, copyEvents, eventChanges, eventFault, eventTime, insertionIndex, mergeEvents, tagRange, toMillis } from './event-model.js';
+import { MAX_EVENTS, checkEvents, copyEvent, copyEvents, derivedId, eventChanges, eventFault, eventTime, insertionIndex, mergeEvents, tagRange, toMillis } from './event-model.js';
 import { watchPlayhead } from '../core/playhead.js';
 
 /** @typedef {import('./event-model.js').TaggedEvent} TaggedEvent */
-/** @typedef {TaggedEvent & { readonly id: number }} KeptEvent */
+/** @typedef {import('./event-model.js').EventIn} EventIn */
+/** @typedef {Readonly<TaggedEvent>} KeptEvent */
 
-// Changed only here. Each event is a frozen object with an id of this page's
-// own, so that a view and an undo step know it however the list moves; an
-// edit puts a new object with the same id in its place. Files never see the ids.
+// Changed only here. Each event is a frozen object known by its id, so that a
+// view and an undo step know it however the list moves; an edit puts a new
+// object with the same id and a later change time in its place.
 /** @type {readonly KeptEvent[]} */
 export let events = [];
 // The code name whose events alone are shown, or null for all.
 /** @type {string | null} */
 export let shownCode = null;
-let nextEventId = 1;
 // The start/stop codes running now, by name, and the times they started.
 // Not work: a source or reload drops them, as nothing was tagged yet.
 /** @type {ReadonlyMap<string, number>} */
 export let runningCodes = new Map();
 
-/** @param {TaggedEvent} event @param {number} [id] @returns {KeptEvent} */
-function kept(event, id = nextEventId++) {
-  return Object.freeze({ id, ...copyEvent(event) });
+/** @param {TaggedEvent} event @returns {KeptEvent} */
+function kept(event) {
+  return Object.freeze(copyEvent(event, event.id));
 }
 
-/** @param {number} id */
+// A time of change that comes after the one before, whatever the clock did.
+/** @param {string} [after] */
+function changeTime(after) {
+  return new Date(Math.max(Date.now(), after === undefined ? 0 : Date.parse(after) + 1)).toISOString();
+}
+
+/** @param {{ start: number, end: number, code: string }} fields @returns {KeptEvent} */
+function newEvent({ start, end, code }) {
+  const now = changeTime();
+  const id = globalThis.crypto?.randomUUID?.() ?? derivedId({ start, end, code, note: now }, Math.random());
+  return kept({ id, start, end, code, note: '', created: now, changed: now });
+}
+
+/** @param {string} id */
 export function eventById(id) {
   return events.find((event) => event.id === id) ?? null;
 }
@@ -43,11 +56,11 @@ export function eventById(id) {
  * @param {string} name
  */
 export function eventsRenamed(old, name) {
-  return events.map((event) => ({ ...event, code: event.code === old ? name : event.code }));
+  return events.map((event) => event.code === old ? { ...event, code: name, changed: changeTime(event.changed) } : event);
 }
 
 // Many events at once (an import, a renamed code): the list is loaded anew.
-/** @param {readonly TaggedEvent[]} next */
+/** @param {readonly EventIn[]} next */
 export function setEventsStep(next) {
   beforeEventsChange();
   replaceWork({ events: copyEvents(next) });
@@ -98,17 +111,17 @@ function changeEvents(added, removed) {
 
 /**
  * Changes fields of the event with that id, as one step.
- * @param {number} id
- * @param {Partial<TaggedEvent>} fields
+ * @param {string} id
+ * @param {Partial<Pick<TaggedEvent, 'start' | 'end' | 'code' | 'note' | 'labels'>>} fields
  */
 export function editEvent(id, fields) {
   const old = eventById(id);
   if (old) {
-    changeEvents([kept({ ...old, ...fields }, id)], [old]);
+    changeEvents([kept({ ...old, ...fields, id, created: old.created, changed: changeTime(old.changed) })], [old]);
   }
 }
 
-/** @param {number} id */
+/** @param {string} id */
 export function deleteEvent(id) {
   const old = eventById(id);
   if (old) {
@@ -197,12 +210,12 @@ export function tagEvent(i) {
       note(code.name + ' started at ' + eventTime(time) + ': press it again to end it.');
       return;
     }
-    const event = kept({ ...pressed.span, code: code.name, note: '' });
+    const event = newEvent({ ...pressed.span, code: code.name });
     changeEvents([event], []);
     noteChange('Tagged ' + code.name + ': ' + eventTime(event.start) + '–' + eventTime(event.end) + '.');
     return;
   }
-  const event = kept({ ...tagRange(time, code, length), code: code.name, note: '' });
+  const event = newEvent({ ...tagRange(time, code, length), code: code.name });
   changeEvents([event], []);
   noteChange('Tagged ' + code.name + ' at ' + eventTime(time) + ': ' + eventTime(event.start) + '–' + eventTime(event.end) + '.');
 }
@@ -240,7 +253,7 @@ function salvageEvents(value) {
 addWorkPart('events', {
   save: () => copyEvents(events),
   load: (value) => {
-    events = value ? copyEvents(value).map((event) => kept(event)) : [];
+    events = value ? copyEvents(value).map(kept) : [];
   },
   check: checkEvents,
   merge: mergeEvents,

@@ -20,7 +20,8 @@ import './drawer.js';
 
 const PROJECT_FORMAT = 'orbalix-sports-project';
 // 2: codes have a key and a mode; a version 1 project's get the digits and instant.
-const PROJECT_VERSION = 2;
+// 3: events have an id, labels and times; an older project's get them as they load.
+const PROJECT_VERSION = 3;
 // Names a project holds besides the parts.
 const PROJECT_FIELDS = ['format', 'version', 'source'];
 
