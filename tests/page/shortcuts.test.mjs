@@ -141,10 +141,11 @@ test('the shortcut list is hidden until ? and goes with ? or Escape, leaving the
   assert.deepEqual(await layout(), before);
 });
 
-// Keys that belong to the focused field, or held with Ctrl, Alt or ⌘.
+// Keys that belong to the focused field or control, or held with Ctrl, Alt or ⌘.
 const LEFT_ALONE = [
   { name: 'typing in the address field', focus: '#url', keys: ['ControlOrMeta+z', ...'kjl,.rfcs? ', 'ArrowLeft', 'Enter'] },
-  { name: 'the volume slider', focus: '#vol', keys: ['ArrowLeft', 'ArrowRight', 'k'] },
+  // Its own keys only: the rest are the page's (tests/page/focus.test.mjs).
+  { name: 'the volume slider', focus: '#vol', keys: ['ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp'] },
   { name: 'a modifier held', focus: null, keys: ['Control+k', 'Alt+j', 'Control+ArrowRight', 'Alt+.', 'Meta+f', 'Alt+?'] },
 ];
 

@@ -65,8 +65,29 @@ function makeRow() {
   time.addEventListener('click', () => playEvent(parts.event, { loop: loopEventChoice.checked }));
   code.addEventListener('change', () => editEvent(parts.event.id, { code: code.value }));
   text.addEventListener('change', () => commitNote(parts));
-  remove.addEventListener('click', () => deleteEvent(parts.event.id));
+  remove.addEventListener('click', () => deleteRow(parts));
   return parts;
+}
+
+// A delete from the keyboard leaves the focus on the next row's delete, or
+// the previous row's at the end (Play all's button with none left), rather
+// than on the page.
+/** @param {Row} parts */
+function deleteRow(parts) {
+  const focused = document.activeElement === parts.remove;
+  const at = shown.indexOf(parts.event);
+  deleteEvent(parts.event.id);
+  if (!focused) {
+    return;
+  }
+  const index = Math.min(at, shown.length - 1);
+  if (index < 0) {
+    playAllButton.focus();
+    return;
+  }
+  eventList.scrollTop = Math.min(eventList.scrollTop, index * rowPitch());
+  renderWindow();
+  rows.get(shown[index].id)?.remove.focus();
 }
 
 /** @param {Row} parts */

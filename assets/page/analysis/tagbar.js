@@ -163,6 +163,8 @@ function renderTagBar() {
     renderTagBar();
   });
   items.push(edit);
+  const focused = /** @type {HTMLElement} */ (document.activeElement);
+  const focusedItem = focused?.parentElement === tagBar ? focused.dataset.code ?? 'edit' : null;
   tagBar.classList.toggle('editing', editingCodes);
   const kept = editingCodes && codeEditors && editorsShow === JSON.stringify(codes) ? codeEditors : null;
   // The kept editor stays in place: taken out, it would lose the focus.
@@ -172,6 +174,10 @@ function renderTagBar() {
     }
   }
   tagBar.prepend(...items);
+  // The button that had the focus has a new self, which takes it.
+  if (focusedItem !== null) {
+    items.find((item) => (item.dataset.code ?? 'edit') === focusedItem)?.focus();
+  }
   codeEditors = kept;
   if (editingCodes && !kept) {
     codeEditors = makeCodeEditors();

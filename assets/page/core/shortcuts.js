@@ -142,9 +142,54 @@ function toggleShortcutList() {
   showShortcutList(!shortcutList || shortcutList.hidden);
 }
 
-// Keys there are the field's own.
-function typingIn(target) {
-  return target.isContentEditable || Boolean(target.closest('select, textarea, input:not([type=file])'));
+// A control pressed with the mouse or a finger, until the focus moves on:
+// the keys are then the page's, as the user did not come to it for them.
+let pointerControl = null;
+const CHOICES = 'select, input[type=range], input[type=checkbox], input[type=radio]';
+
+document.addEventListener('pointerdown', (event) => {
+  const target = /** @type {Element} */ (event.target);
+  // A click on its label works the control too.
+  const labelled = target.closest?.('label')?.control;
+  pointerControl = target.closest?.(CHOICES) ?? (labelled?.matches(CHOICES) ? labelled : null);
+}, true);
+document.addEventListener('focusin', (event) => {
+  if (event.target !== pointerControl) {
+    pointerControl = null;
+  }
+});
+// Once chosen with the pointer, a choice gives the focus back, as buttons do.
+document.addEventListener('change', (event) => {
+  if (event.target === pointerControl) {
+    /** @type {HTMLElement} */ (event.target).blur();
+  }
+}, true);
+
+// The keys a control reached by the keyboard uses itself.
+const SLIDER_KEYS = /^(Arrow(Left|Right|Up|Down)|Home|End|PageUp|PageDown)$/;
+const OWN_KEYS = {
+  range: (key) => SLIDER_KEYS.test(key),
+  checkbox: (key) => key === ' ',
+  radio: (key) => key === ' ' || /^Arrow/.test(key),
+  // Letters and digits pick an option by its text.
+  select: (key) => key.length === 1 || SLIDER_KEYS.test(key) || key === 'Enter'
+};
+
+// Whether the key is the focused field's or control's own.
+function keyOfTarget(target, key) {
+  if (target.isContentEditable || target.closest('textarea')) {
+    return true;
+  }
+  const control = target.closest('select, input:not([type=file])');
+  if (!control) {
+    return false;
+  }
+  const kind = control.tagName === 'SELECT' ? 'select' : control.type;
+  if (!(kind in OWN_KEYS)) {
+    // A field typed in.
+    return true;
+  }
+  return control !== pointerControl && OWN_KEYS[kind](key);
 }
 
 function shortcutMatches(shortcut, event) {
@@ -183,11 +228,11 @@ document.addEventListener('keydown', (event) => {
     SHORTCUTS.filter((row) => row.key === 'Escape').forEach((row) => row.run());
     return;
   }
-  if (typingIn(target)) {
+  if (keyOfTarget(target, event.key)) {
     return;
   }
   // A focused button (or file picker) acts on Space by itself.
-  if (shortcut.key === ' ' && target.closest('button, input')) {
+  if (shortcut.key === ' ' && target.closest('button, input[type=file]')) {
     return;
   }
   event.preventDefault();
