@@ -4,6 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
+  latestAt,
   MAX_EVENTS, MAX_NOTE_LENGTH, UNKNOWN_TIME, checkEvents, copyEvents, derivedId, eventChanges, eventTime, mergeEvents, sameEvent, tagRange
 } from '../../assets/page/analysis/event-model.js';
 import { MAX_NAME_LENGTH } from '../../assets/page/analysis/code-model.js';
@@ -140,4 +141,14 @@ test('a saved or imported list of events passes its checks, or its first fault i
   ]) {
     assert.equal(checkEvents(value), fault, JSON.stringify(value)?.slice(0, 80));
   }
+});
+
+test('the event under a moment is the last begun of those that hold it, as a search of every one finds', () => {
+  // Long and short events, overlapping, some sharing a start.
+  const list = [[0, 2], [1, 30], [3, 4], [3, 5], [10, 12], [11, 11.5], [40, 41]]
+    .map(([start, end], i) => ({ start, end, code: 'C', note: String(i) }));
+  for (const time of [-1, 0, 0.5, 2, 2.5, 3, 4.5, 11.2, 12, 20, 30, 35, 40.5, 41, 99]) {
+    assert.equal(latestAt(list, time), list.findLast((e) => e.start <= time && time <= e.end) ?? null, `at ${time} s`);
+  }
+  assert.equal(latestAt([], 5), null);
 });

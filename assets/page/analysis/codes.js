@@ -13,8 +13,18 @@ export function codeNamed(name) {
   return codes.find((code) => code.name === name) ?? null;
 }
 
+// Asked for every mark drawn: looked up in a map made once per set of codes.
+/** @type {Map<string, string>} */
+let colours = new Map();
+/** @type {readonly Code[] | null} */
+let coloursOf = null;
+
 export function codeColour(name) {
-  return codeNamed(name)?.colour ?? UNCODED_COLOUR;
+  if (coloursOf !== codes) {
+    colours = new Map(codes.map((code) => [code.name, code.colour]));
+    coloursOf = codes;
+  }
+  return colours.get(name) ?? UNCODED_COLOUR;
 }
 
 addWorkPart('codes', {

@@ -139,6 +139,9 @@ let shown = [];
 let rowHeight = 0;
 let windowFirst = -1;
 let windowLast = -1;
+// The list's height and scroll as last told, so that following a change never
+// makes the browser lay out the page before its time.
+const listBox = { height: 0, scroll: 0 };
 
 function rowPitch() {
   return rowHeight || DEFAULT_ROW_HEIGHT;
@@ -147,8 +150,8 @@ function rowPitch() {
 // Makes the rows now in view (and a few around), reusing those already made.
 function renderWindow(force = false) {
   const pitch = rowPitch();
-  const inView = Math.ceil(eventList.clientHeight / pitch);
-  const first = Math.max(0, Math.min(Math.floor(eventList.scrollTop / pitch), shown.length) - OVERSCAN_ROWS);
+  const inView = Math.ceil(listBox.height / pitch);
+  const first = Math.max(0, Math.min(Math.floor(listBox.scroll / pitch), shown.length) - OVERSCAN_ROWS);
   const last = Math.min(shown.length, first + inView + 2 * OVERSCAN_ROWS);
   if (!force && first === windowFirst && last === windowLast) {
     return;
@@ -193,9 +196,15 @@ function renderWindow(force = false) {
   }
   markCurrentRow();
 }
-eventList.addEventListener('scroll', () => renderWindow());
+eventList.addEventListener('scroll', () => {
+  listBox.scroll = eventList.scrollTop;
+  renderWindow();
+});
 // Opening the drawer gives the list its size.
-new ResizeObserver(() => renderWindow()).observe(eventList);
+new ResizeObserver(([entry]) => {
+  listBox.height = entry.contentRect.height;
+  renderWindow();
+}).observe(eventList);
 
 // The row of the current event, marked while it is current and scrolled into view.
 let currentRow = null;
@@ -221,12 +230,13 @@ watchPlayhead(markCurrentRow);
 
 function scrollToCurrent() {
   const at = shown.findIndex((event) => event.id === currentId);
-  if (at < 0 || !eventList.clientHeight) {
+  if (at < 0 || !listBox.height) {
     return;
   }
   const pitch = rowPitch();
-  if (at * pitch < eventList.scrollTop || (at + 1) * pitch > eventList.scrollTop + eventList.clientHeight) {
-    eventList.scrollTop = Math.max(0, at * pitch - eventList.clientHeight / 3);
+  if (at * pitch < listBox.scroll || (at + 1) * pitch > listBox.scroll + listBox.height) {
+    listBox.scroll = Math.max(0, at * pitch - listBox.height / 3);
+    eventList.scrollTop = listBox.scroll;
   }
 }
 

@@ -253,6 +253,46 @@ export function insertionIndex(list, event) {
   return low;
 }
 
+// The longest span in each list searched, so that a search goes back no further.
+/** @type {WeakMap<readonly TaggedEvent[], number>} */
+const longestSpan = new WeakMap();
+
+/**
+ * The last event of a list kept by start whose range holds time, or null:
+ * found from where time falls, going back only as far as the longest event
+ * reaches, so that following the playhead through a whole match costs little.
+ * @template {TaggedEvent} T
+ * @param {readonly T[]} list
+ * @param {number} time
+ * @returns {T | null}
+ */
+export function latestAt(list, time) {
+  let reach = longestSpan.get(list);
+  if (reach === undefined) {
+    reach = 0;
+    for (const event of list) {
+      reach = Math.max(reach, event.end - event.start);
+    }
+    longestSpan.set(list, reach);
+  }
+  let low = 0;
+  let high = list.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (list[middle].start <= time) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  for (let i = low - 1; i >= 0 && list[i].start >= time - reach; i--) {
+    if (list[i].end >= time) {
+      return list[i];
+    }
+  }
+  return null;
+}
+
 /**
  * The range an event tagged at time spans: the code's lead before it and
  * its lag after, kept within the clip (length in seconds) and to the

@@ -137,17 +137,26 @@ function eventLabel(event) {
   return event.code + ' · ' + eventTime(event.start) + '–' + eventTime(event.end) + (event.note ? ' · ' + event.note : '');
 }
 
-addTimelineLayer('events', () => shownEvents().map((event) => ({
-  start: event.start, end: event.end, colour: codeColour(event.code), label: () => eventLabel(event), kind: 'event'
-})));
+addTimelineLayer('events', {
+  items: shownEvents,
+  start: (event) => event.start,
+  end: (event) => event.end,
+  colour: (event) => codeColour(event.code),
+  label: eventLabel,
+  kind: 'event'
+});
 
 // A running code shows on the timeline from its start to the playhead.
-const runningMarks = () => [...runningCodes].map(([name, start]) => ({
-  start: Math.min(start, v.currentTime), end: Math.max(start, v.currentTime), colour: codeColour(name),
-  label: () => name + ' · running since ' + eventTime(start), kind: 'event'
-}));
+const runningLayer = {
+  items: () => [...runningCodes],
+  start: ([, start]) => Math.min(start, v.currentTime),
+  end: ([, start]) => Math.max(start, v.currentTime),
+  colour: ([name]) => codeColour(name),
+  label: ([name, start]) => name + ' · running since ' + eventTime(start),
+  kind: /** @type {'event'} */ ('event')
+};
 // The layer set again is asked for its marks anew, as they follow the playhead.
-const drawRunning = () => addTimelineLayer('running', runningMarks);
+const drawRunning = () => addTimelineLayer('running', runningLayer);
 drawRunning();
 
 function setRunning(next) {

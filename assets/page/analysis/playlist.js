@@ -5,6 +5,7 @@ import { note, start, v, videoOnStage } from '../core/stage.js';
 import { addShortcuts } from '../core/shortcuts.js';
 import { watchPlayhead } from '../core/playhead.js';
 import { shownEvents } from './events.js';
+import { latestAt } from './event-model.js';
 import { holdLoop, setLoop } from './loop.js';
 
 const STEP_BACK_SECONDS = 0.5;
@@ -34,7 +35,7 @@ export function currentEvent() {
   const time = v.currentTime;
   const inside = (event) => event.start <= time && time <= event.end;
   const chosen = rangePlay?.event ?? (jumpedEvent && inside(jumpedEvent) ? jumpedEvent : null)
-    ?? shownEvents().findLast(inside) ?? null;
+    ?? latestAt(shownEvents(), time);
   return chosen;
 }
 

@@ -13,18 +13,28 @@ const marksPen = timelineMarks.getContext('2d');
 const timelineLoop = document.getElementById('timeline-loop');
 const timelinePlayhead = document.getElementById('timeline-playhead');
 const timelineTip = document.getElementById('timeline-tip');
-// label gives the mark's tip, made only when it is hovered.
-/** @typedef {{ start: number, end: number, colour: string, label: () => string, kind: string }} Mark */
-/** @type {Map<string, () => Mark[]>} name -> the layer's marks */
+// A layer's items are read through its own accessors, so that thousands of
+// events are drawn as they are kept, with no mark made for each; label gives
+// an item's tip, made only when it is hovered.
+/**
+ * @typedef {object} Layer
+ * @property {() => readonly any[]} items
+ * @property {(item: any) => number} start
+ * @property {(item: any) => number} end
+ * @property {(item: any) => string} colour
+ * @property {(item: any) => string} label
+ * @property {'event' | 'drawing'} kind
+ */
+/** @type {Map<string, Layer>} */
 const timelineLayers = new Map();
-/** @type {Map<string, Mark[]>} the marks of each layer as last asked for */
+/** @type {Map<string, readonly any[]>} the items of each layer as last asked for */
 const layerMarks = new Map();
-// The marks of one band and colour, as the device-pixel columns they cover.
-/** @typedef {{ top: number, bottom: number, colour: string, edge: boolean, columns: Uint8Array }} Paint */
 // Drawings' marks stand in a band along the top, over the events'.
 const DRAWING_BAND = [0, 6];
 const EVENT_BAND = [3, 3];
 const MIN_MARK_WIDTH = 2;
+// The strip's size in CSS pixels; the marks' canvas covers it.
+let stripSize = { width: 0, height: 0 };
 // The shaded range: () => { start, end } or null.
 let timelineShade = () => null;
 
@@ -33,8 +43,9 @@ export function setTimelineShade(range) {
   refreshTimeline();
 }
 
-export function addTimelineLayer(name, marks) {
-  timelineLayers.set(name, marks);
+/** @param {string} name @param {Layer} layer */
+export function addTimelineLayer(name, layer) {
+  timelineLayers.set(name, layer);
   layerMarks.delete(name);
   refreshTimeline();
 }
@@ -50,6 +61,16 @@ function forgetMarks(part) {
   }
 }
 
+/** @param {string} name @param {Layer} layer */
+function layerItems(name, layer) {
+  let items = layerMarks.get(name);
+  if (!items) {
+    items = layer.items();
+    layerMarks.set(name, items);
+  }
+  return items;
+}
+
 export function clipLength() {
   return Number.isFinite(v.duration) && v.duration > 0 ? v.duration : 0;
 }
@@ -58,11 +79,12 @@ function percentOf(seconds, length) {
   return (100 * Math.min(Math.max(seconds / length, 0), 1)).toFixed(3) + '%';
 }
 
-// Draws every mark, at whole device pixels so that each shows its own colour.
+// Draws every mark at whole device pixels: each column of a band takes the
+// colour of the latest mark over it, so thousands of marks cost one pass and
+// a fill per run of columns.
 function drawMarks(length) {
   const scale = devicePixelRatio || 1;
-  const width = timelineMarks.clientWidth;
-  const height = timelineMarks.clientHeight;
+  const { width, height } = stripSize;
   if (timelineMarks.width !== Math.round(width * scale) || timelineMarks.height !== Math.round(height * scale)) {
     timelineMarks.width = Math.round(width * scale);
     timelineMarks.height = Math.round(height * scale);
@@ -72,52 +94,47 @@ function drawMarks(length) {
   if (!length || !videoOnStage() || !width) {
     return;
   }
-  // Thousands of marks fall on a few hundred columns: each band and colour
-  // is painted once per run of columns it covers, later marks over earlier.
   const columns = timelineMarks.width;
-  // The events' band, then the drawings' over it, each colour by colour.
-  /** @type {Map<string, Paint>[]} */
-  const bands = [new Map(), new Map()];
+  /** @type {string[]} index - 1 -> colour */
+  const colours = [];
+  /** @type {Map<string, number>} */
+  const colourIndex = new Map();
+  // The events' band, then the drawings' over it: a colour's index per column.
+  const bands = [new Uint16Array(columns), new Uint16Array(columns)];
   const perSecond = width / length;
-  for (const [layer, of] of timelineLayers) {
-    if (!layerMarks.has(layer)) {
-      layerMarks.set(layer, of());
-    }
-    let last = null;
-    for (const mark of layerMarks.get(layer)) {
-      const drawing = mark.kind === 'drawing';
-      const paints = bands[drawing ? 1 : 0];
-      let paint = last?.colour === mark.colour && paints === bands[last.edge ? 1 : 0] ? last : paints.get(mark.colour);
-      if (!paint) {
-        const [top, bottom] = drawing ? DRAWING_BAND : [EVENT_BAND[0], height - EVENT_BAND[1]];
-        paint = { top, bottom, colour: mark.colour, edge: drawing, columns: new Uint8Array(columns) };
-      } else if (paint !== last) {
-        // Painted again after what came since, so the latest stays on top.
-        paints.delete(mark.colour);
+  for (const [name, layer] of timelineLayers) {
+    const band = bands[layer.kind === 'drawing' ? 1 : 0];
+    for (const item of layerItems(name, layer)) {
+      const colour = layer.colour(item);
+      let index = colourIndex.get(colour);
+      if (index === undefined) {
+        index = colours.push(colour);
+        colourIndex.set(colour, index);
       }
-      paints.set(mark.colour, paint);
-      last = paint;
-      const left = Math.min(Math.max(mark.start * perSecond, 0), width);
-      const right = Math.max(left + MIN_MARK_WIDTH, Math.min(Math.max(mark.end * perSecond, 0), width) + MIN_MARK_WIDTH);
+      const left = Math.min(Math.max(layer.start(item) * perSecond, 0), width);
+      const right = Math.max(left + MIN_MARK_WIDTH, Math.min(Math.max(layer.end(item) * perSecond, 0), width) + MIN_MARK_WIDTH);
       const from = Math.round(left * scale);
-      paint.columns.fill(1, from, Math.max(from + 1, Math.round(right * scale)));
+      band.fill(index, from, Math.max(from + 1, Math.round(right * scale)));
     }
   }
   const edge = getComputedStyle(timeline).color;
-  for (const { top, bottom, colour, edge: edged, columns: covered } of [...bands[0].values(), ...bands[1].values()]) {
+  for (const drawing of [false, true]) {
+    const [top, bottom] = drawing ? DRAWING_BAND : [EVENT_BAND[0], height - EVENT_BAND[1]];
     const y = Math.round(top * scale);
     const h = Math.round((bottom - top) * scale);
-    for (let x = 0; x < columns; x++) {
-      if (!covered[x]) {
-        continue;
-      }
+    const band = bands[drawing ? 1 : 0];
+    for (let x = 0; x < columns;) {
+      const index = band[x];
       const from = x;
-      while (x < columns && covered[x]) {
+      while (x < columns && band[x] === index) {
         x++;
       }
-      marksPen.fillStyle = colour;
+      if (!index) {
+        continue;
+      }
+      marksPen.fillStyle = colours[index - 1];
       marksPen.fillRect(from, y, x - from, h);
-      if (edged) {
+      if (drawing) {
         // A line under a drawing's mark sets it off from the events below.
         marksPen.fillStyle = edge;
         marksPen.fillRect(from, y + h, x - from, Math.max(1, Math.round(scale)));
@@ -147,7 +164,7 @@ let secondAt = null;
 // value when it passes a whole second.
 function movePlayhead(time) {
   const length = clipLength();
-  const at = length ? Math.round(Math.min(time / length, 1) * timeline.clientWidth) : 0;
+  const at = length ? Math.round(Math.min(time / length, 1) * stripSize.width) : 0;
   if (at !== playheadAt) {
     playheadAt = at;
     timelinePlayhead.style.transform = 'translateX(' + at + 'px)';
@@ -177,7 +194,10 @@ document.addEventListener('workchange', (event) => {
 });
 document.addEventListener('eventfilter', () => forgetMarks('events'));
 // Its size changes with the window and when the stage goes full screen.
-new ResizeObserver(() => {
+// Kept as the observer tells it, so that drawing, which follows every change
+// of the work, never makes the browser lay out the page before its time.
+new ResizeObserver(([entry]) => {
+  stripSize = { width: entry.contentRect.width, height: entry.contentRect.height };
   playheadAt = null;
   refreshTimeline();
 }).observe(timeline);
@@ -237,8 +257,9 @@ timeline.addEventListener('pointerleave', () => {
   timelineTip.hidden = true;
 });
 
-// The mark under the pointer: a drawing's over the events', the latest on top.
-/** @returns {Mark | null} */
+// The mark under the pointer: a drawing's over the events', the latest on
+// top, as its layer and item.
+/** @returns {{ layer: Layer, item: any } | null} */
 function markAt(event) {
   const length = clipLength();
   const box = timelineMarks.getBoundingClientRect();
@@ -254,12 +275,15 @@ function markAt(event) {
     if (y < top || y > bottom) {
       continue;
     }
-    for (const marks of layerMarks.values()) {
-      for (const mark of marks) {
-        const left = Math.min(Math.max(mark.start * perSecond, 0), box.width);
-        const right = Math.max(left + MIN_MARK_WIDTH, Math.min(Math.max(mark.end * perSecond, 0), box.width) + MIN_MARK_WIDTH);
-        if ((mark.kind === 'drawing') === drawing && x >= left && x <= right) {
-          found = mark;
+    for (const [name, layer] of timelineLayers) {
+      if ((layer.kind === 'drawing') !== drawing) {
+        continue;
+      }
+      for (const item of layerItems(name, layer)) {
+        const left = Math.min(Math.max(layer.start(item) * perSecond, 0), box.width);
+        const right = Math.max(left + MIN_MARK_WIDTH, Math.min(Math.max(layer.end(item) * perSecond, 0), box.width) + MIN_MARK_WIDTH);
+        if (x >= left && x <= right) {
+          found = { layer, item };
         }
       }
     }
@@ -274,7 +298,7 @@ function showMarkTip(event) {
     timelineTip.hidden = true;
     return;
   }
-  const label = hit.label();
+  const label = hit.layer.label(hit.item);
   if (timelineTip.textContent !== label) {
     timelineTip.textContent = label;
   }

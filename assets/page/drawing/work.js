@@ -117,13 +117,14 @@ function salvageDrawings(value) {
 addWorkPart('drawings', { save: saveDrawings, load: loadDrawings, check: checkDrawings, merge: mergeDrawings, salvage: salvageDrawings });
 
 // A drawing held until cleared is marked to the clip's end.
-addTimelineLayer('drawings', () => drawings.map((item) => ({
-  start: item.time,
-  end: drawingHold.seconds === null ? Math.max(item.time, v.duration || item.time) : item.time + drawingHold.seconds,
-  colour: item.colour,
-  label: () => toolNamed(item.tool).shown + (item.text ? ': ' + item.text : ''),
+addTimelineLayer('drawings', {
+  items: () => drawings,
+  start: (item) => item.time,
+  end: (item) => (drawingHold.seconds === null ? Math.max(item.time, v.duration || item.time) : item.time + drawingHold.seconds),
+  colour: (item) => item.colour,
+  label: (item) => toolNamed(item.tool).shown + (item.text ? ': ' + item.text : ''),
   kind: 'drawing'
-})));
+});
 
 // Drawings come and go with the playhead.
 watchPlayhead(atMoment, () => drawings.length > 0);
