@@ -22,6 +22,7 @@ import './analysis/tagbar.js';
 import './analysis/loop.js';
 import './analysis/playlist.js';
 import './analysis/event-list.js';
+import './analysis/labelbar.js';
 import './analysis/lanes.js';
 import './analysis/trim.js';
 import './analysis/csv.js';

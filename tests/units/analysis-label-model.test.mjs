@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   MAX_EVENT_LABELS, MAX_GROUP_LABELS, MAX_LABEL_GROUPS, MAX_LABEL_LENGTH, checkLabelGroups, copyLabelGroups,
-  eventLabelsFault, labelKeys, labelName, mergeLabelGroups, toggleLabel
+  eventLabelsFault, labelKeys, labelName, mergeLabelGroups, renameEventLabels, toggleLabel, typedLabels
 } from '../../assets/page/analysis/label-model.js';
 import { checkEvents, copyEvents } from '../../assets/page/analysis/event-model.js';
 
@@ -77,4 +77,27 @@ test('a merge adds the groups and labels a file has and these lack, a key taken 
     { name: 'Player', labels: [{ text: '7', key: 'KeyG' }] },
   ]);
   assert.deepEqual(mergeLabelGroups([], []), []);
+});
+
+test('labels typed as a list or a range of numbers are each one label, once', () => {
+  for (const [typed, texts] of [
+    ['Left, Centre, Right', ['Left', 'Centre', 'Right']],
+    ['1-3', ['1', '2', '3']],
+    ['1–3, GK, 2', ['1', '2', '3', 'GK']],
+    [' , ', []],
+    ['5-1', ['5-1']],
+    ['1-1000', ['1-1000']],
+    ['+, −', ['+', '−']],
+  ]) {
+    assert.deepEqual(typedLabels(typed), texts, typed);
+  }
+});
+
+test('a group or label renamed renames it on the events, each label still once', () => {
+  const left = { group: 'Zone', text: 'Left' };
+  const wing = { group: 'Zone', text: 'Wing' };
+  const plain = { start: 1, end: 2, code: 'Goal', note: '' };
+  const list = [plain, { ...plain, labels: [left, { group: 'Outcome', text: '+' }] }, { ...plain, labels: [wing, left] }];
+  const rename = (label) => (label.group === 'Zone' && label.text === 'Left' ? wing : label);
+  assert.deepEqual(renameEventLabels(list, rename), [plain, { ...plain, labels: [wing, { group: 'Outcome', text: '+' }] }, { ...plain, labels: [wing] }]);
 });

@@ -12,6 +12,7 @@ drawer.innerHTML = '<div id="strip">'
   + '<div id="timeline" role="slider" tabindex="0" aria-label="Timeline" aria-valuemin="0" aria-valuemax="0" aria-valuenow="0"></div>'
   + '<span id="strip-status" aria-live="polite"></span></div>'
   + '<div id="drawer-body" hidden><div id="tagbar" role="toolbar" aria-label="Tag codes"></div>'
+  + '<div id="labelbar" role="toolbar" aria-label="Labels" hidden></div>'
   + '<div id="drawer-main"><div id="events"></div><div id="drawer-side"></div></div></div>';
 document.body.appendChild(drawer);
 keepInFullscreen(drawer);

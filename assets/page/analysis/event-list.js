@@ -4,6 +4,7 @@
 import { watchPlayhead } from '../core/playhead.js';
 import { codeColour, codes } from './codes.js';
 import { MAX_NOTE_LENGTH, eventTime } from './event-model.js';
+import { labelName } from './label-model.js';
 import { commitBeforeChanges, deleteEvent, editEvent, events, shownCode, shownEvents } from './events.js';
 import { currentEvent, playAll, playEvent, playingAll, stopPlayAll } from './playlist.js';
 
@@ -33,7 +34,7 @@ document.addEventListener('playallchange', (event) => renderPlayAll(/** @type {C
 /**
  * A row's parts, made once; update() shows an event in them.
  * @typedef {{ row: HTMLLIElement, time: HTMLButtonElement, code: HTMLSelectElement,
- *   text: HTMLInputElement, remove: HTMLButtonElement, event: KeptEvent | null }} Row
+ *   text: HTMLInputElement, labels: HTMLSpanElement, remove: HTMLButtonElement, event: KeptEvent | null }} Row
  */
 
 /** @type {Map<string, Row>} the rows made, by event id */
@@ -54,13 +55,15 @@ function makeRow() {
   text.placeholder = 'note';
   text.maxLength = MAX_NOTE_LENGTH;
   text.setAttribute('aria-label', 'Note');
+  const labels = document.createElement('span');
+  labels.className = 'ev-labels';
   const remove = document.createElement('button');
   remove.type = 'button';
   remove.className = 'ev-delete';
   remove.textContent = '✕';
-  row.append(time, code, text, remove);
+  row.append(time, code, text, labels, remove);
   /** @type {Row} */
-  const parts = { row, time, code, text, remove, event: null };
+  const parts = { row, time, code, text, labels, remove, event: null };
   // Each acts on the event the row shows now, by its id.
   time.addEventListener('click', () => playEvent(parts.event, { loop: loopEventChoice.checked }));
   code.addEventListener('change', () => editEvent(parts.event.id, { code: code.value }));
@@ -112,7 +115,7 @@ let codeNames = '';
 
 /** @param {Row} parts @param {KeptEvent} event */
 function showEvent(parts, event) {
-  const { row, time, code, text, remove } = parts;
+  const { row, time, code, text, labels, remove } = parts;
   const names = codes.map((c) => c.name);
   if (!names.includes(event.code)) {
     names.push(event.code);
@@ -131,6 +134,8 @@ function showEvent(parts, event) {
   if (text !== document.activeElement || text.value === event.note) {
     text.value = event.note;
   }
+  labels.textContent = (event.labels ?? []).map(labelName).join(', ');
+  labels.title = labels.textContent;
   remove.setAttribute('aria-label', 'Delete the event at ' + eventTime(event.start));
 }
 

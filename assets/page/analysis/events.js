@@ -9,6 +9,7 @@ import { pressStartStop } from './code-model.js';
 import { codeColour, codes } from './codes.js';
 import { MAX_EVENTS, checkEvents, copyEvent, copyEvents, derivedId, eventChanges, eventFault, eventTime, insertionIndex, mergeEvents, tagRange, toMillis } from './event-model.js';
 import { watchPlayhead } from '../core/playhead.js';
+import { labelName } from './label-model.js';
 
 /** @typedef {import('./event-model.js').TaggedEvent} TaggedEvent */
 /** @typedef {import('./event-model.js').EventIn} EventIn */
@@ -43,6 +44,14 @@ function newEvent({ start, end, code }) {
   const now = changeTime();
   const id = globalThis.crypto?.randomUUID?.() ?? derivedId({ start, end, code, note: now }, Math.random());
   return kept({ id, start, end, code, note: '', created: now, changed: now });
+}
+
+// The event tagged last on this opening of the source's work, by id.
+let lastTaggedId = null;
+
+// The event tagged last, while it is there, or null.
+export function lastTagged() {
+  return lastTaggedId === null ? null : eventById(lastTaggedId);
 }
 
 /** @param {string} id */
@@ -134,7 +143,8 @@ export function shownEvents() {
 }
 
 function eventLabel(event) {
-  return event.code + ' · ' + eventTime(event.start) + '–' + eventTime(event.end) + (event.note ? ' · ' + event.note : '');
+  return event.code + ' · ' + eventTime(event.start) + '–' + eventTime(event.end)
+    + (event.labels ? ' · ' + event.labels.map(labelName).join(', ') : '') + (event.note ? ' · ' + event.note : '');
 }
 
 addTimelineLayer('events', {
@@ -221,11 +231,13 @@ export function tagEvent(i) {
     }
     const event = newEvent({ ...pressed.span, code: code.name });
     changeEvents([event], []);
+    lastTaggedId = event.id;
     noteChange('Tagged ' + code.name + ': ' + eventTime(event.start) + '–' + eventTime(event.end) + '.');
     return;
   }
   const event = newEvent({ ...tagRange(time, code, length), code: code.name });
   changeEvents([event], []);
+  lastTaggedId = event.id;
   noteChange('Tagged ' + code.name + ' at ' + eventTime(time) + ': ' + eventTime(event.start) + '–' + eventTime(event.end) + '.');
 }
 

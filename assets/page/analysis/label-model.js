@@ -191,3 +191,49 @@ export function mergeLabelGroups(current, incoming) {
   }
   return result;
 }
+
+// Ranges an analyst types for numbered labels, shirt numbers and the like.
+const RANGE_PATTERN = /^(\d{1,3})\s*[-–]\s*(\d{1,3})$/;
+const MAX_RANGE = MAX_GROUP_LABELS;
+
+/**
+ * The texts a typed list stands for: "Left, Centre, Right", "1-23" (or
+ * "1–23"), or both together, each once, in the order written.
+ * @param {string} typed
+ * @returns {string[]}
+ */
+export function typedLabels(typed) {
+  const texts = [];
+  for (const part of typed.split(',').map((one) => one.trim()).filter(Boolean)) {
+    const range = RANGE_PATTERN.exec(part);
+    const from = range ? Number(range[1]) : 0;
+    const to = range ? Number(range[2]) : -1;
+    if (range && from <= to && to - from < MAX_RANGE) {
+      for (let n = from; n <= to; n++) {
+        texts.push(String(n));
+      }
+    } else {
+      texts.push(part);
+    }
+  }
+  return [...new Set(texts)];
+}
+
+/**
+ * Events with their labels renamed (a group or a label renamed in its
+ * group), each label still once.
+ * @template {{ labels?: readonly EventLabel[] }} E
+ * @param {readonly E[]} list
+ * @param {(label: EventLabel) => EventLabel} rename
+ * @returns {E[]}
+ */
+export function renameEventLabels(list, rename) {
+  return list.map((event) => {
+    if (!event.labels?.length) {
+      return event;
+    }
+    const seen = new Set();
+    const labels = event.labels.map(rename).filter((label) => !seen.has(labelKey(label)) && seen.add(labelKey(label)));
+    return { ...event, labels };
+  });
+}

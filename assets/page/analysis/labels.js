@@ -1,6 +1,7 @@
 // The label groups in force for the open source (Player 1–23, Zone, Outcome),
 // each label with an optional key, kept as a part of the work; what they are lives in label-model.js.
-import { addWorkPart } from './work.js';
+import { addWorkPart, replaceWork } from './work.js';
+import { copyEvents } from './event-model.js';
 import { checkLabelGroups, copyLabelGroups, mergeLabelGroups } from './label-model.js';
 
 /** @typedef {import('./label-model.js').LabelGroup} LabelGroup */
@@ -9,7 +10,7 @@ import { checkLabelGroups, copyLabelGroups, mergeLabelGroups } from './label-mod
 /** @type {LabelGroup[]} */
 let groups = [];
 
-/** @returns {readonly LabelGroup[]} a copy, for others to read */
+/** @returns {LabelGroup[]} a copy of its own, for others to read */
 export function labelGroups() {
   return copyLabelGroups(groups);
 }
@@ -22,3 +23,19 @@ addWorkPart('labelGroups', {
   check: checkLabelGroups,
   merge: mergeLabelGroups
 });
+
+/**
+ * Puts the groups in force as one step that undo takes back, with the
+ * events where a rename changed their labels; gives the fault that kept them out, or null.
+ * @param {readonly LabelGroup[]} next
+ * @param {readonly import('./event-model.js').TaggedEvent[] | null} [nextEvents]
+ * @returns {string | null}
+ */
+export function setLabelGroups(next, nextEvents = null) {
+  const fault = checkLabelGroups(next);
+  if (fault) {
+    return fault;
+  }
+  replaceWork(nextEvents ? { labelGroups: copyLabelGroups(next), events: copyEvents(nextEvents) } : { labelGroups: copyLabelGroups(next) });
+  return null;
+}

@@ -7,6 +7,8 @@ import { CODE_LAG, CODE_LEAD, DEFAULT_CODES, MAX_CODES, MAX_CODE_REACH, MAX_NAME
 import { codeNamed, codes } from './codes.js';
 import { copyEvents } from './event-model.js';
 import { events, eventsRenamed, runningCodes, tagEvent } from './events.js';
+import { labelKeys, labelName } from './label-model.js';
+import { labelGroups } from './labels.js';
 
 const tagBar = document.getElementById('tagbar');
 let editingCodes = false;
@@ -38,6 +40,11 @@ function showRunning() {
   for (const button of tagBar.querySelectorAll('.tag[aria-pressed]')) {
     button.setAttribute('aria-pressed', String(runningCodes.has(/** @type {HTMLElement} */ (button).dataset.code)));
   }
+}
+
+// What the labels' keys do, for refusing them to a code.
+function labelKeyUses() {
+  return new Map([...labelKeys(labelGroups())].map(([key, label]) => [key, 'adds ' + labelName(label)]));
 }
 
 // The key field: a button that takes the next key pressed on it; Backspace
@@ -73,7 +80,7 @@ function keyField(code, i) {
       button.textContent = 'none';
     } else {
       const place = event.code.replace(/^Numpad/, 'Digit');
-      const fault = hotkeyFault(place, keyLabel(place), shortcutUse(place), codes, i);
+      const fault = hotkeyFault(place, keyLabel(place), shortcutUse(place), codes, i, labelKeyUses());
       if (fault) {
         note('The key was not assigned: ' + fault + '.');
         show();
@@ -161,6 +168,8 @@ function renderTagBar() {
   edit.addEventListener('click', () => {
     editingCodes = !editingCodes;
     renderTagBar();
+    // The label groups' editor opens and closes with the codes'.
+    document.dispatchEvent(new CustomEvent('codeediting', { detail: editingCodes }));
   });
   items.push(edit);
   const focused = /** @type {HTMLElement} */ (document.activeElement);
