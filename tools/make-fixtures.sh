@@ -13,3 +13,10 @@ ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=160x90:rate=25:d
 # reports an unbounded length.
 ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=160x90:rate=25:duration=10 \
   -c:v libvpx -b:v 16k -crf 40 -g 25 -an -f webm -live 1 - > live.webm
+
+# 4 s at 60 frames a second, each frame's number burned in as eight stripes
+# of 20 pixels, black for 0 and white for 1, the lowest bit on the left: a
+# test reads the frame shown from its pixels.
+ffmpeg -hide_banner -loglevel error -y -f lavfi \
+  -i "color=c=gray:size=160x90:rate=60:duration=4,format=gray,geq=lum='255*mod(floor(N/pow(2,floor(X/20))),2)'" \
+  -pix_fmt yuv420p -c:v libvpx -crf 10 -b:v 100k -g 60 -an -metadata title= frames60.webm

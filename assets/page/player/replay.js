@@ -2,6 +2,7 @@
 // stepping one frame at a time with the clip's own frame length.
 import { note, start, v } from '../core/stage.js';
 import { clearDrawing, toggleDrawingMode } from '../drawing/telestrator.js';
+import { FALLBACK_FRAME_SECONDS, frameStepTarget, learnFrameLength } from './frames.js';
 
 function slowReplay() {
   v.currentTime = Math.max(0, v.currentTime - 10);
@@ -34,63 +35,117 @@ for (const action of Object.keys(PANEL_ACTIONS)) {
   panelButton(action).addEventListener('click', () => pressPanelButton(action));
 }
 
-const FALLBACK_FRAME_SECONDS = 1 / 30;
-// Two frame gaps this close are one length, rounded.
-const SAME_GAP_SECONDS = 1e-4;
-// A time this little (in frames) short of a frame's start is that frame, rounded.
-const FRAME_ROUNDING = 1e-6;
-// The clip's time from one frame to the next and the time of one frame's
-// start, once learnt; null until then.
-let frameSeconds = null;
+// The clip's frame length as learnt so far, from a run of how many frames,
+// and the time of one frame's start.
+let frameSeconds = FALLBACK_FRAME_SECONDS;
+let learntFrom = 0;
 let frameOrigin = 0;
-// The frame shown last in steady playback, and the gap before it.
-let lastFrame = null;
-let lastGap = null;
+// The frames shown one after another in steady playback, as the browser tells them.
+let frameRun = [];
+let lastPresented = -1;
 let frameWatch = null;
+// The media time of the frame a seek brought to the screen; null until the
+// browser tells it.
+let shownFrame = null;
+let seekWatch = null;
+// Frames to step once playback shows its next frame, for keys pressed while playing.
+let stepsDue = 0;
+let stepWatch = null;
 
 // Only frames shown one after the other while playing tell the length: after
-// a seek some browsers give the seek's target as the frame's time. Two equal
-// gaps in a row settle it, and the watching stops until the next source.
+// a seek some browsers give the seek's target as the frame's time, so the
+// first frame after one is left out. A longer run tells it better; the
+// watching stops once the length is settled, until the next source.
 function watchFrames(now, frame) {
   frameWatch = null;
-  if (!v.paused && !v.seeking && lastFrame && frame.presentedFrames === lastFrame.presentedFrames + 1) {
-    const gap = frame.mediaTime - lastFrame.mediaTime;
-    if (gap > 0 && lastGap !== null && Math.abs(gap - lastGap) < SAME_GAP_SECONDS) {
-      frameSeconds = gap;
-      frameOrigin = frame.mediaTime % gap;
+  const last = frameRun[frameRun.length - 1];
+  const shown = { mediaTime: frame.mediaTime, presentedFrames: frame.presentedFrames };
+  if (v.paused || v.seeking || frame.presentedFrames <= lastPresented) {
+    frameRun = [];
+  } else if (last && frame.mediaTime <= last.mediaTime) {
+    frameRun = [shown];
+  } else {
+    frameRun.push(shown);
+  }
+  lastPresented = frame.presentedFrames;
+  const learnt = frameRun.length >= learntFrom ? learnFrameLength(frameRun) : null;
+  if (learnt) {
+    frameSeconds = learnt.seconds;
+    learntFrom = frameRun.length;
+    frameOrigin = frameRun[frameRun.length - 1].mediaTime;
+    if (learnt.settled) {
       return;
     }
-    lastGap = gap;
-  } else {
-    lastGap = null;
   }
-  lastFrame = frame;
   frameWatch = v.requestVideoFrameCallback(watchFrames);
+}
+
+function watchSeekFrame() {
+  shownFrame = null;
+  if (seekWatch !== null) {
+    v.cancelVideoFrameCallback(seekWatch);
+  }
+  seekWatch = v.requestVideoFrameCallback((now, frame) => {
+    seekWatch = null;
+    if (!v.seeking) {
+      shownFrame = frame.mediaTime;
+    }
+  });
+}
+
+function cancelWatch(id) {
+  if (id !== null) {
+    v.cancelVideoFrameCallback(id);
+  }
+  return null;
 }
 
 if ('requestVideoFrameCallback' in v) {
   frameWatch = v.requestVideoFrameCallback(watchFrames);
   v.addEventListener('seeking', () => {
-    lastFrame = null;
+    frameRun = [];
+    lastPresented = Infinity;
+    watchSeekFrame();
+  });
+  v.addEventListener('play', () => {
+    shownFrame = null;
   });
   // Another source may have another frame rate.
   v.addEventListener('emptied', () => {
-    if (frameWatch !== null) {
-      v.cancelVideoFrameCallback(frameWatch);
-    }
-    frameSeconds = null;
+    frameWatch = cancelWatch(frameWatch);
+    seekWatch = cancelWatch(seekWatch);
+    stepWatch = cancelWatch(stepWatch);
+    frameSeconds = FALLBACK_FRAME_SECONDS;
+    learntFrom = 0;
     frameOrigin = 0;
-    lastFrame = null;
-    lastGap = null;
+    frameRun = [];
+    lastPresented = -1;
+    shownFrame = null;
+    stepsDue = 0;
     frameWatch = v.requestVideoFrameCallback(watchFrames);
   });
 }
 
-// Lands in the middle of the frame before or after the one shown, so that
-// rounding of the time either way still shows that frame.
-export function stepFrame(direction) {
-  const length = frameSeconds ?? FALLBACK_FRAME_SECONDS;
-  const shown = Math.floor((v.currentTime - frameOrigin) / length + FRAME_ROUNDING);
+function stepFrom(shown, frames) {
   v.pause();
-  v.currentTime = Math.max(0, frameOrigin + (shown + direction + 0.5) * length);
+  v.currentTime = frameStepTarget(shown, { seconds: frameSeconds, origin: frameOrigin }, frames);
+}
+
+// Steps from the frame on the screen: while playing, from the next one shown,
+// where the browser tells which that is; paused, from the one a seek brought,
+// else from the current time.
+export function stepFrame(direction) {
+  if (!v.paused && v.readyState >= v.HAVE_FUTURE_DATA && 'requestVideoFrameCallback' in v) {
+    stepsDue += direction;
+    stepWatch ??= v.requestVideoFrameCallback((now, frame) => {
+      stepWatch = null;
+      const frames = stepsDue;
+      stepsDue = 0;
+      stepFrom(frame.mediaTime, frames);
+    });
+    return;
+  }
+  stepWatch = cancelWatch(stepWatch);
+  stepsDue = 0;
+  stepFrom(v.paused && !v.seeking && shownFrame !== null ? shownFrame : v.currentTime, direction);
 }

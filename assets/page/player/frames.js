@@ -1,0 +1,71 @@
+// Frame arithmetic, without the page: the frame length learnt from the media
+// times of frames shown one after another, and where a step of frames lands.
+
+// Until a clip has told its own.
+export const FALLBACK_FRAME_SECONDS = 1 / 30;
+// Frame times may come rounded to the millisecond (WebM keeps no finer), so
+// the span of a run of frames is known to within one.
+const TIME_PRECISION = 0.001;
+// Enough frames to tell 59.94 from 60 frames a second at that precision;
+// past them the length is as good as it gets.
+export const ENOUGH_FRAMES = 240;
+// A frame's time may fall this much (of a frame) short of where the length
+// puts its start, by rounding.
+const START_SLACK = 0.15;
+
+const BASE_RATES = [24000 / 1001, 24, 25, 30000 / 1001, 30, 50, 60000 / 1001, 60];
+// The common frame rates, with their halves and doubles, as frame lengths.
+export const STANDARD_FRAME_SECONDS = [...new Set(BASE_RATES.flatMap((rate) => [rate / 2, rate, rate * 2]))]
+  .sort((a, b) => a - b)
+  .map((rate) => 1 / rate);
+
+/**
+ * What a run of frames shown one after another tells of the frame length:
+ * `seconds`, and `settled` once no more frames would change it; null for a
+ * run too short to tell. Browsers may report only some of the frames they
+ * show (their count tells how many came between) and may skip some without
+ * counting them; either way a gap of several lengths counts as that many.
+ * @param {{ mediaTime: number, presentedFrames: number }[]} run
+ * @returns {{ seconds: number, settled: boolean } | null}
+ */
+export function learnFrameLength(run) {
+  if (run.length < 2) {
+    return null;
+  }
+  const gaps = run.slice(1).map((frame, i) => ({
+    seconds: frame.mediaTime - run[i].mediaTime,
+    shown: Math.max(1, frame.presentedFrames - run[i].presentedFrames),
+  }));
+  const span = run[run.length - 1].mediaTime - run[0].mediaTime;
+  // Counted against the shortest length a gap gives, then again against the
+  // length that count gives.
+  let seconds = Math.min(...gaps.map((gap) => gap.seconds / gap.shown));
+  for (let pass = 0; pass < 2; pass += 1) {
+    const frames = gaps.reduce((sum, gap) => sum + Math.max(1, Math.round(gap.seconds / seconds)), 0);
+    seconds = span / frames;
+  }
+  const frames = Math.round(span / seconds);
+  const within = TIME_PRECISION / frames + 1e-9;
+  const standard = STANDARD_FRAME_SECONDS.filter((length) => Math.abs(length - seconds) <= within);
+  const enough = frames >= ENOUGH_FRAMES;
+  if (!standard.length) {
+    return { seconds, settled: enough };
+  }
+  const nearest = standard.reduce((best, length) => (Math.abs(length - seconds) < Math.abs(best - seconds) ? length : best));
+  // One rate alone fits once a few gaps agree on it; a skipped frame in a
+  // run of two could pass for a slower rate.
+  return { seconds: nearest, settled: enough || (standard.length === 1 && gaps.length >= 3) };
+}
+
+/**
+ * Where to seek to show the frame `direction` frames from the one shown at
+ * `shown`: the middle of that frame, so that rounding of the time either way
+ * still shows it. `origin` is the time of some frame's start.
+ * @param {number} shown
+ * @param {{ seconds: number, origin: number }} frame
+ * @param {number} direction
+ */
+export function frameStepTarget(shown, { seconds, origin }, direction) {
+  const index = Math.floor((shown - origin) / seconds + START_SLACK);
+  return Math.max(0, origin + (index + direction + 0.5) * seconds);
+}

@@ -1,0 +1,88 @@
+// Frame lengths learnt from the times of frames shown, and frame steps that
+// visit every frame once however the times were rounded.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { ENOUGH_FRAMES, frameStepTarget, learnFrameLength } from '../../assets/page/player/frames.js';
+
+// The start times of frames 0 … count - 1 at rate, as WebM keeps them: whole milliseconds.
+const webmTimes = (rate, count) => Array.from({ length: count }, (_, i) => Math.round(i * 1000 / rate) / 1000);
+const exactTimes = (rate, count) => Array.from({ length: count }, (_, i) => i / rate);
+// Frames as the browser reports them: each one shown, or some of them with
+// the count of those shown between, or with some skipped uncounted.
+const everyOne = (times) => times.map((mediaTime, i) => ({ mediaTime, presentedFrames: i }));
+const someCounted = (times) => everyOne(times).filter((_, i) => i % 5 === 0 || i % 5 === 2);
+const skipping = (times) => times.filter((_, i) => i % 3 !== 2).map((mediaTime, i) => ({ mediaTime, presentedFrames: i }));
+
+test('a run of frames shown gives the frame length, snapped to the standard rate it fits', () => {
+  const CASES = [
+    { name: '25 fps, three frames', run: everyOne(webmTimes(25, 3)), seconds: 1 / 25, settled: false },
+    { name: '25 fps, five frames', run: everyOne(webmTimes(25, 5)), seconds: 1 / 25, settled: true },
+    { name: '60 fps in whole milliseconds, many frames', run: everyOne(webmTimes(60, ENOUGH_FRAMES + 1)), seconds: 1 / 60, settled: true },
+    { name: '59.94 fps in whole milliseconds', run: everyOne(webmTimes(60000 / 1001, ENOUGH_FRAMES + 1)), seconds: 1001 / 60000, settled: true },
+    { name: '23.976 fps, exact times', run: everyOne(exactTimes(24000 / 1001, 300)), seconds: 1001 / 24000, settled: true },
+    { name: '60 fps, some frames reported', run: someCounted(webmTimes(60, 400)), seconds: 1 / 60, settled: true },
+    { name: '60 fps with frames skipped', run: skipping(webmTimes(60, 400)), seconds: 1 / 60, settled: true },
+    { name: '120 fps', run: everyOne(webmTimes(120, 300)), seconds: 1 / 120, settled: true },
+    { name: '12.5 fps', run: everyOne(webmTimes(12.5, 6)), seconds: 1 / 12.5, settled: true },
+    { name: 'an odd rate, few frames', run: everyOne(exactTimes(7, 10)), seconds: 1 / 7, settled: false },
+    { name: 'an odd rate, many frames', run: everyOne(exactTimes(7, ENOUGH_FRAMES + 1)), seconds: 1 / 7, settled: true },
+  ];
+  for (const { name, run, seconds, settled } of CASES) {
+    const learnt = learnFrameLength(run);
+    assert.ok(Math.abs(learnt.seconds - seconds) < 1e-9, `${name}: ${learnt.seconds}`);
+    assert.equal(learnt.settled, settled, name);
+  }
+  assert.equal(learnFrameLength(everyOne([1.5])), null);
+  assert.equal(learnFrameLength([]), null);
+});
+
+test('a few frames at 60 fps in whole milliseconds give 60 or 59.94 fps, not the 0.017 s of one gap', () => {
+  for (const reported of [everyOne, someCounted]) {
+    for (const count of [3, 4, 10, 30]) {
+      const { seconds, settled } = learnFrameLength(reported(webmTimes(60, count)));
+      assert.ok([1 / 60, 1001 / 60000].some((length) => Math.abs(seconds - length) < 1e-9), `${reported.name}, ${count} frames: ${seconds}`);
+      assert.equal(settled, false);
+    }
+  }
+});
+
+// The frame a time shows: the last one whose start is not after it.
+const frameAt = (starts, time) => starts.findLastIndex((start) => start <= time);
+
+// 120 steps forward and back from frame 30 of a 60 fps WebM, the frame shown
+// reported by its own start (as Chromium does) or as the time sought (as a
+// seek leaves currentTime), with the exact length and with the near one of 59.94 fps.
+test('120 steps each way visit every frame once, at 60 fps in whole milliseconds', () => {
+  const starts = webmTimes(60, 400);
+  for (const seconds of [1 / 60, 1001 / 60000]) {
+    for (const reported of ['frame start', 'time sought']) {
+      const frame = { seconds, origin: starts[30] };
+      let shown = starts[30];
+      let at = 30;
+      const visited = [];
+      for (const direction of [...Array(120).fill(1), ...Array(120).fill(-1)]) {
+        const target = frameStepTarget(shown, frame, direction);
+        at = frameAt(starts, target);
+        visited.push(at);
+        shown = reported === 'frame start' ? starts[at] : target;
+      }
+      const forward = Array.from({ length: 120 }, (_, i) => 31 + i);
+      const back = Array.from({ length: 120 }, (_, i) => 149 - i);
+      assert.deepEqual(visited, [...forward, ...back], `${1 / seconds} fps, ${reported}`);
+    }
+  }
+});
+
+test('a step lands in the middle of a frame and never before the clip', () => {
+  const frame = { seconds: 0.04, origin: 0 };
+  const CASES = [
+    { shown: 0.08, direction: 1, target: 0.14 },
+    { shown: 0.1, direction: 1, target: 0.14 },
+    { shown: 0.079, direction: 1, target: 0.14 },
+    { shown: 0.08, direction: -1, target: 0.06 },
+    { shown: 0, direction: -1, target: 0 },
+  ];
+  for (const { shown, direction, target } of CASES) {
+    assert.ok(Math.abs(frameStepTarget(shown, frame, direction) - target) < 1e-9, `${direction} from ${shown}`);
+  }
+});
