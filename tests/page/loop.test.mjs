@@ -131,3 +131,26 @@ test('with "Loop the event" a click in the list loops that event\'s range', asyn
   assert.equal(wrap.seek, 6);
   assert.ok(wrap.from >= 7.5 && wrap.from < 7.5 + FRAME_SLACK, `wrapped at ${wrap.from}`);
 });
+
+// Long events, so that each key comes well inside the one playing.
+const THREE_LONG = [2, 12, 22].map((start) => ({ start, end: start + 8, code: 'Goal', note: '' }));
+
+test('n and p during Play all move to the next and previous of its events and Play all goes on', async (t) => {
+  const { page } = await openPaused(suite, t);
+  await importWork(page, 'tags.csv', tagsCsv(THREE_LONG));
+  await page.click('#play-all');
+  for (const [key, start] of [['n', 12], ['n', 22], ['p', 12], ['p', 2], ['p', 2]]) {
+    await pressKey(page, key);
+    await page.waitForFunction((at) => {
+      const video = document.querySelector('#v');
+      return !video.seeking && !video.paused && video.currentTime >= at && video.currentTime < at + 1;
+    }, start);
+    assert.equal(await page.textContent('#play-all'), '■ Stop', `${key} to ${start}`);
+  }
+  await pressKey(page, 'n');
+  await pressKey(page, 'n');
+  await pressKey(page, 'n');
+  await page.waitForFunction(() => document.querySelector('#play-all').textContent === '▶ Play all');
+  const { paused, time } = await videoState(page);
+  assert.ok(paused && time >= 30 && time < 30 + FRAME_SLACK, `ended at ${time}`);
+});

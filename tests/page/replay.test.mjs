@@ -104,3 +104,19 @@ test('Clear drawing empties the surface and ends the stroke in progress', async 
   await page.mouse.up();
   assert.equal(await drawnPixelCount(page), 0);
 });
+
+// The speed keys from a slow replay: up and down the drop-down's rates, no
+// further than its ends, and back to 1×, the drop-down showing each.
+test('< and > step the speed through the drop-down\'s rates and Backspace goes back to 1×', async (t) => {
+  const { page } = await suite.open(t);
+  await videoReady(page);
+  await pressKey(page, 'r');
+  const steps = [['<', 0.25], ['>', 0.5], ['>', 1], ['>', 1.5], ['>', 2], ['>', 2], ['<', 1.5], ['Backspace', 1]];
+  for (const [key, rate] of steps) {
+    await pressKey(page, key);
+    assert.equal((await videoState(page)).rate, rate, key);
+    // The drop-down follows the video's ratechange, which comes a moment after.
+    await page.waitForFunction((shown) => Number(document.querySelector('#speed').value) === shown, rate);
+  }
+  assert.equal((await videoState(page)).paused, false);
+});

@@ -3,6 +3,9 @@
 // a button does is tested with that button.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { root } from '../lib/launcher.mjs';
 import { playerSuite } from './suite.mjs';
 import {
   videoReady, playing, pauseAt, seekBy, pressKey, drawStroke, videoState, noteText, surfaceDigest,
@@ -171,3 +174,28 @@ for (const { name, focus, keys } of LEFT_ALONE) {
     assert.equal(downloads, 0);
   });
 }
+
+// The first key of a row: of the README's table (`=` or `+`, … → =) or of
+// the list (Ctrl+Alt+1 … 9 → Ctrl+Alt+1).
+const firstKey = (text) => text.replace(/`/g, '').replace(/\(.*?\)/g, '').trim().split(/,? | or /)[0];
+
+test('the shortcut list gives its keys in the order of the README\'s table, Esc last', async (t) => {
+  const readme = await readFile(path.join(root, 'README.md'), 'utf8');
+  const table = readme.slice(readme.indexOf('## Keyboard shortcuts'), readme.indexOf('### Drawing'));
+  const documented = table.split('\n').filter((line) => line.startsWith('| ') && !line.startsWith('| Key |'))
+    .map((line) => line.split(' | ')[0].slice(2))
+    // The row of keys the analyst assigns shows only once one is.
+    .filter((cell) => !cell.startsWith('a key'))
+    .map(firstKey);
+  const { page } = await suite.open(t);
+  await pressKey(page, '?');
+  const listed = await page.$$eval('#shortcuts tr', (rows) => rows.filter((row) => !row.hidden).map((row) => row.cells[0].textContent));
+  let at = -1;
+  for (const key of documented) {
+    const found = listed.findIndex((shown, i) => i > at && firstKey(shown) === key);
+    assert.ok(found > at, `${key} after ${listed[at]} in ${listed.join(' ')}`);
+    at = found;
+  }
+  assert.equal(firstKey(listed.at(-1)), 'Esc');
+  assert.ok(listed.every((shown) => table.replace(/`/g, '').includes(firstKey(shown))), listed.join(' '));
+});

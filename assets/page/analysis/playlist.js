@@ -12,7 +12,8 @@ const STEP_BACK_SECONDS = 0.5;
 // A playhead this far outside the range being played means the user went elsewhere.
 const LEFT_RANGE_SECONDS = 0.5;
 
-// The range being played: { event, queue } (queue: the events Play all has still to play), or null.
+// The range being played: { event, queue, played } (queue: the events Play
+// all has still to play; played: those it has played, latest last), or null.
 let rangePlay = null;
 // The event last jumped to, while the playhead is inside it.
 let jumpedEvent = null;
@@ -46,7 +47,7 @@ function jumpTo(event) {
 
 // Seeks to the event and plays it to its end (then the queue's next, for
 // Play all: all), or loops it.
-export function playEvent(event, { queue = [], loop = false, all = false } = {}) {
+export function playEvent(event, { queue = [], played = [], loop = false, all = false } = {}) {
   if (!videoOnStage()) {
     return;
   }
@@ -58,7 +59,7 @@ export function playEvent(event, { queue = [], loop = false, all = false } = {})
     setRangePlay(null);
     setLoop(event.start, event.end);
   } else {
-    setRangePlay({ event, queue });
+    setRangePlay({ event, queue, played });
   }
   jumpTo(event);
   start();
@@ -81,7 +82,7 @@ watchPlayhead((time) => {
     stopRangePlay();
   } else if (time >= event.end) {
     if (queue.length) {
-      playEvent(queue[0], { queue: queue.slice(1), all: true });
+      playAllStep(1);
     } else {
       stopRangePlay();
       v.pause();
@@ -111,8 +112,30 @@ export function stopPlayAll() {
   }
 }
 
+// Play all goes on to its next event, or back to the one before (to the
+// start of the first from the first).
+function playAllStep(direction) {
+  const { event, queue, played } = rangePlay;
+  if (direction > 0) {
+    playEvent(queue[0], { queue: queue.slice(1), played: [...played, event], all: true });
+  } else if (played.length) {
+    playEvent(played[played.length - 1], { queue: [event, ...queue], played: played.slice(0, -1), all: true });
+  } else {
+    playEvent(event, { queue, all: true });
+  }
+}
+
 function goToEvent(direction) {
   if (!videoOnStage()) {
+    return;
+  }
+  // Within Play all, n and p move through what it plays; n past its last ends it there.
+  if (playingAll && rangePlay) {
+    if (direction > 0 && !rangePlay.queue.length) {
+      v.currentTime = rangePlay.event.end;
+    } else {
+      playAllStep(direction);
+    }
     return;
   }
   const time = v.currentTime;

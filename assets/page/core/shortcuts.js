@@ -90,7 +90,10 @@ function makeShortcutList() {
   close.textContent = 'Close';
   close.addEventListener('click', () => showShortcutList(false));
   const table = document.createElement('table');
-  for (const shortcut of SHORTCUTS.filter(({ shown }) => shown !== null)) {
+  const listed = SHORTCUTS.filter(({ shown }) => shown !== null);
+  // Esc acts from anywhere, whoever added it: its rows end the list together.
+  const escape = listed.filter(({ key }) => key === 'Escape');
+  for (const shortcut of [...listed.filter((row) => !escape.includes(row)), ...escape]) {
     const row = table.insertRow();
     const key = document.createElement('kbd');
     listKeys.set(key, shortcut);

@@ -2,6 +2,7 @@
 // embeds, local files and the stage's full screen.
 import { announceSource, note, playingSource, stage, start, v } from '../core/stage.js';
 import { addressName } from '../core/file-names.js';
+import { steppedRate } from './speed-steps.js';
 
 const EMBED_ENDPOINT = 'https://www.youtube-nocookie.com/embed/';
 // A video-service ID is 11 characters right after one of the markers; the
@@ -31,6 +32,14 @@ const speedSelect = /** @type {HTMLSelectElement} */ (document.getElementById('s
 speedSelect.addEventListener('change', () => {
   v.playbackRate = Number(speedSelect.value);
 });
+// The speed keys go through the drop-down's rates, from the rate in force.
+export function stepSpeed(direction) {
+  v.playbackRate = steppedRate([...speedSelect.options].map((option) => Number(option.value)), v.playbackRate, direction);
+}
+
+export function normalSpeed() {
+  v.playbackRate = 1;
+}
 // The drop-down shows the rate in force, whoever set it; a rate it does not
 // offer (from the video's own controls) leaves it showing none.
 v.addEventListener('ratechange', () => {
