@@ -114,3 +114,14 @@ export function parseCsv(text) {
   const [header, ...rows] = parse(text, { bom: false, relax_column_count: false });
   return { header, events: rows.map(([start, end, code, note]) => ({ start: Number(start), end: Number(end), code, note })) };
 }
+
+// Label groups as an analyst sets them up, two with keys.
+export const GROUPS = [
+  { name: 'Zone', labels: [{ text: 'Left', key: 'KeyG' }, { text: 'Centre' }, { text: 'Right' }] },
+  { name: 'Outcome', labels: [{ text: '+', key: 'KeyY' }, { text: '−', key: 'KeyM' }] },
+];
+
+// A project file of the default codes, the given label groups and events.
+export function project(labelGroups, events = []) {
+  return JSON.stringify({ format: 'orbalix-sports-project', version: 2, labelGroups, events });
+}

@@ -5,19 +5,10 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite, pauseAt, noteText } from './suite.mjs';
 import { pressKey } from '../lib/gestures.mjs';
-import { openPaused, importWork, exportWork, timelineMarks } from '../lib/analysis.mjs';
+import { openPaused, importWork, exportWork, timelineMarks, GROUPS, project } from '../lib/analysis.mjs';
 
 const suite = playerSuite();
 
-export const GROUPS = [
-  { name: 'Zone', labels: [{ text: 'Left', key: 'KeyG' }, { text: 'Centre' }, { text: 'Right' }] },
-  { name: 'Outcome', labels: [{ text: '+', key: 'KeyY' }, { text: '−', key: 'KeyM' }] },
-];
-
-// A project of the default codes, the given groups and events.
-export function project(labelGroups, events = []) {
-  return JSON.stringify({ format: 'orbalix-sports-project', version: 2, labelGroups, events });
-}
 
 const shownLabels = (page) => page.$$eval('#event-list li .ev-labels', (all) => all.map((one) => one.textContent));
 const undo = (page) => pressKey(page, 'ControlOrMeta+z');

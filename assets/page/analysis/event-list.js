@@ -1,11 +1,12 @@
-// The event list: every event shown, by start, with its code and note to
+// The event list: every event shown, in the order chosen, with its code and note to
 // edit in place and its delete; Play all and "Loop the event" above it.
 // Only the rows in view are made, so the page stays small at any count.
 import { watchPlayhead } from '../core/playhead.js';
 import { codeColour, codes } from './codes.js';
 import { MAX_NOTE_LENGTH, eventTime } from './event-model.js';
 import { labelName } from './label-model.js';
-import { commitBeforeChanges, deleteEvent, editEvent, events, shownCode, shownEvents } from './events.js';
+import { commitBeforeChanges, deleteEvent, editEvent, eventFilter, events, listedEvents } from './events.js';
+import { filterSummary } from './event-query.js';
 import { currentEvent, playAll, playEvent, playingAll, stopPlayAll } from './playlist.js';
 
 /** @typedef {import('./events.js').KeptEvent} KeptEvent */
@@ -139,7 +140,7 @@ function showEvent(parts, event) {
   remove.setAttribute('aria-label', 'Delete the event at ' + eventTime(event.start));
 }
 
-/** @type {readonly KeptEvent[]} the events shown, by start */
+/** @type {readonly KeptEvent[]} the events shown, in the list's order */
 let shown = [];
 let rowHeight = 0;
 let windowFirst = -1;
@@ -246,8 +247,8 @@ function scrollToCurrent() {
 }
 
 function renderEvents() {
-  shown = shownEvents();
-  eventsShown.textContent = (shownCode === null ? 'All codes' : shownCode + ' only') + ' · ' + shown.length + ' of ' + events.length;
+  shown = listedEvents();
+  eventsShown.textContent = filterSummary(eventFilter) + ' · ' + shown.length + ' of ' + events.length;
   renderWindow(true);
 }
 for (const type of ['workload', 'eventfilter']) {

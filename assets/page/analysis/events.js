@@ -10,6 +10,9 @@ import { codeColour, codes } from './codes.js';
 import { MAX_EVENTS, checkEvents, copyEvent, copyEvents, derivedId, eventChanges, eventFault, eventTime, insertionIndex, mergeEvents, tagRange, toMillis } from './event-model.js';
 import { watchPlayhead } from '../core/playhead.js';
 import { labelName } from './label-model.js';
+import { NO_FILTER, filterEvents, sortEvents } from './event-query.js';
+
+/** @typedef {import('./event-query.js').EventFilter} EventFilter */
 
 /** @typedef {import('./event-model.js').TaggedEvent} TaggedEvent */
 /** @typedef {import('./event-model.js').EventIn} EventIn */
@@ -20,9 +23,10 @@ import { labelName } from './label-model.js';
 // object with the same id and a later change time in its place.
 /** @type {readonly KeptEvent[]} */
 export let events = [];
-// The code name whose events alone are shown, or null for all.
-/** @type {string | null} */
-export let shownCode = null;
+// Which events are shown (codes, labels, a search of the notes) and the
+// list's order; `eventfilter` tells of a change, detail { changed: [fields] }.
+/** @type {EventFilter} */
+export let eventFilter = NO_FILTER;
 // The start/stop codes running now, by name, and the times they started.
 // Not work: a source or reload drops them, as nothing was tagged yet.
 /** @type {ReadonlyMap<string, number>} */
@@ -138,8 +142,37 @@ export function deleteEvent(id) {
   }
 }
 
+// The events shown, by time, worked out again only once the events or the
+// filter changed, as the playhead asks for them many times a second.
+let shownFor = null;
+/** @type {readonly KeptEvent[]} */
+let shownNow = [];
+
 export function shownEvents() {
-  return shownCode === null ? events : events.filter((event) => event.code === shownCode);
+  if (shownFor?.events !== events || shownFor.filter !== eventFilter) {
+    shownFor = { events, filter: eventFilter };
+    shownNow = filterEvents(events, eventFilter);
+  }
+  return shownNow;
+}
+
+// The events shown in the list's order, as Play all plays them.
+export function listedEvents() {
+  return sortEvents(shownEvents(), eventFilter.sort, codes.map((code) => code.name));
+}
+
+/**
+ * Changes what is shown (any of codes, labels, search, sort).
+ * @param {Partial<EventFilter>} change
+ */
+export function setEventFilter(change) {
+  const changed = Object.keys(change).filter((field) => JSON.stringify(change[field]) !== JSON.stringify(eventFilter[field]));
+  if (!changed.length) {
+    return;
+  }
+  eventFilter = Object.freeze({ ...eventFilter, ...change });
+  document.dispatchEvent(new CustomEvent('eventfilter', { detail: { changed } }));
+  refreshTimeline();
 }
 
 function eventLabel(event) {
@@ -252,9 +285,9 @@ function codeOnKey(key) {
 
 // Ctrl+Alt+1 to 9 show one code's events; Ctrl+Alt+0 shows them all again.
 function showCode(i) {
-  shownCode = i === null ? null : codes[i]?.name ?? shownCode;
-  document.dispatchEvent(new CustomEvent('eventfilter'));
-  refreshTimeline();
+  if (i === null || codes[i]) {
+    setEventFilter({ codes: i === null ? [] : [codes[i].name] });
+  }
 }
 
 // Saved events that fail their check: those that pass are taken, up to the

@@ -4,7 +4,7 @@
 import { note, start, v, videoOnStage } from '../core/stage.js';
 import { addShortcuts } from '../core/shortcuts.js';
 import { watchPlayhead } from '../core/playhead.js';
-import { shownEvents } from './events.js';
+import { listedEvents, shownEvents } from './events.js';
 import { latestAt } from './event-model.js';
 import { holdLoop, setLoop } from './loop.js';
 
@@ -96,8 +96,8 @@ v.addEventListener('pause', () => {
   }
 });
 
-export function playAll() {
-  const queue = shownEvents().slice();
+// Plays the events one after another (Play all: those the list shows, in its order).
+export function playAll(queue = listedEvents().slice()) {
   if (!queue.length) {
     note('There are no events to play.');
     return;
