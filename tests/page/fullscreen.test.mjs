@@ -1,5 +1,6 @@
 // The full-screen prompt that the address's `fullscreen` key brings: where it
-// shows, what the first gesture does, and that a full-screen window needs none.
+// shows, what the first gesture does, and that a full-screen window needs none;
+// and the shortcut list and the note in the stage's full screen.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite } from './suite.mjs';
@@ -62,4 +63,34 @@ test('a window that is full screen shows no prompt, at load or once it becomes s
   assert.equal(await promptShown(page), null);
   await page.click('#play');
   assert.equal(await page.evaluate(() => document.fullscreenElement), null, 'a click is the page\'s own');
+});
+
+// What lies where the user looks in the stage's full screen: the element
+// under the middle of a box is inside it.
+function inSight(page, selector) {
+  return page.evaluate((chosen) => {
+    const element = document.querySelector(chosen);
+    const box = element.getBoundingClientRect();
+    const top = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+    return Boolean(document.fullscreenElement?.contains(element) && top && element.contains(top));
+  }, selector);
+}
+
+test('in the stage\'s full screen the shortcut list and the note show over the stage, the list with the focus', async (t) => {
+  const { page } = await suite.open(t);
+  await pressKey(page, '?');
+  await pressKey(page, 'f');
+  await page.waitForFunction(() => document.fullscreenElement?.id === 'stage' && document.querySelector('#stage #shortcuts'));
+  assert.equal(await inSight(page, '#shortcuts'), true);
+  assert.equal(await page.evaluate(() => Boolean(document.activeElement.closest('#shortcuts'))), true);
+  await pressKey(page, 'Escape');
+  await pressKey(page, 'c');
+  assert.equal(await inSight(page, '#note'), true);
+  assert.equal(await page.textContent('#note'), 'Clear drawing — active');
+  await pressKey(page, '?');
+  assert.equal(await inSight(page, '#shortcuts'), true);
+  assert.equal(await page.evaluate(() => Boolean(document.activeElement.closest('#shortcuts'))), true);
+  await page.evaluate(() => document.exitFullscreen());
+  await page.waitForFunction(() => !document.fullscreenElement && document.querySelector('#note').parentElement.id === 'panel');
+  assert.equal(await page.evaluate(() => document.querySelector('#shortcuts').parentElement === document.body), true);
 });

@@ -4,8 +4,10 @@ import { stage } from './stage.js';
 
 const fullscreenDocked = [];
 
-// Moved only when it must: a move between a press and its release loses the click.
+// Moved only when it must: a move between a press and its release loses the
+// click, and the focus, which goes back where it was.
 function dock(docked, inStage) {
+  const focused = docked.element.contains(document.activeElement) ? /** @type {HTMLElement} */ (document.activeElement) : null;
   if (inStage && !docked.home) {
     docked.home = docked.element.parentNode;
     docked.next = docked.element.nextSibling;
@@ -16,6 +18,9 @@ function dock(docked, inStage) {
     docked.home = null;
   }
   docked.element.classList.toggle('in-fullscreen', inStage);
+  if (focused && document.activeElement !== focused) {
+    focused.focus();
+  }
 }
 
 // element stays where it is until the stage goes full screen (at once if it

@@ -1,5 +1,7 @@
 // The key registry: one table drives the keys and the list that ? shows.
 // Each capability adds its own rows with addShortcuts.
+import { keepInFullscreen } from './fullscreen-dock.js';
+
 // On macOS the command key stands where Ctrl does elsewhere.
 // userAgentData is Chromium's alone, hence the older platform after it.
 export const ON_MAC = /mac/i.test(/** @type {any} */ (navigator).userAgentData?.platform ?? navigator.platform);
@@ -104,6 +106,7 @@ function makeShortcutList() {
   list.append(close, heading, table);
   list.hidden = true;
   document.body.appendChild(list);
+  keepInFullscreen(list);
   return list;
 }
 

@@ -3,6 +3,7 @@
 import { announceSource, note, playingSource, stage, start, v } from '../core/stage.js';
 import { addressName } from '../core/file-names.js';
 import { steppedRate } from './speed-steps.js';
+import { keepInFullscreen } from '../core/fullscreen-dock.js';
 
 const EMBED_ENDPOINT = 'https://www.youtube-nocookie.com/embed/';
 // A video-service ID is 11 characters right after one of the markers; the
@@ -124,3 +125,5 @@ export function showStageFullscreen() {
   stage.requestFullscreen().catch(() => note('The browser refused full screen.'));
 }
 document.getElementById('fs').addEventListener('click', showStageFullscreen);
+// What the page says stays in sight over the full-screen stage.
+keepInFullscreen(document.getElementById('note'));
