@@ -161,11 +161,15 @@ const FRESH_IMPORTS = [
   { file: 'CSV', mode: 'merge', says: '4 events added.', tags: [...DEFAULT_TAGS, ' Big chance'] },
   { file: 'CSV', mode: 'replace', says: '4 events.', tags: ['1 Goal', '6 Foul', '2 Big chance'] },
   { file: 'Project', mode: 'merge', says: '4 events added.', tags: [...DEFAULT_TAGS, ' Big chance', ' Code 9'] },
+  { file: 'XML', mode: 'merge', says: '4 events added.', tags: [...DEFAULT_TAGS, ' Big chance', ' Code 9'] },
+  // The edit list gives a row to every code, the removed one's too; those of events come first.
+  { file: 'XML', mode: 'replace', says: '4 events.',
+    tags: ['1 Goal', '8 Big chance', '6 Foul', '2 Shot', '3 Save', '4 Pass', '5 Turnover', '7 Set piece', '9 Note', ' Code 9'] },
   { file: 'Project', mode: 'replace', says: '4 events.',
     tags: ['1 Goal', '2 Shot', '3 Save', '4 Pass', '5 Turnover', '7 Set piece', '8 Big chance', '9 Note', '6 Code 9'] },
 ];
 
-test('the page\'s own CSV and project import into a fresh store, merged or replaced, with a renamed code and a removed code\'s event', async (t) => {
+test('the page\'s own CSV, project and XML import into a fresh store, merged or replaced, with a renamed code and a removed code\'s event', async (t) => {
   const { page } = await openPaused(suite, t);
   await page.click('#tagbar .tag-edit');
   await page.fill('.code-edit:nth-child(8) input >> nth=0', 'Big chance');
@@ -179,7 +183,7 @@ test('the page\'s own CSV and project import into a fresh store, merged or repla
     'Imported more.csv: 1 event added.');
   const rows = await eventRows(page);
   assert.deepEqual(rows.map((row) => row.code), ['Goal', 'Goal', 'Big chance', 'Foul']);
-  const files = { CSV: await exportWork(page, 'CSV'), Project: await exportWork(page, 'Project') };
+  const files = { CSV: await exportWork(page, 'CSV'), Project: await exportWork(page, 'Project'), XML: await exportWork(page, 'XML') };
 
   const fresh = (await openPaused(suite, t)).page;
   for (const { file, mode, says, tags } of FRESH_IMPORTS) {
@@ -194,17 +198,27 @@ test('the page\'s own CSV and project import into a fresh store, merged or repla
 });
 
 const GOOD = 'start,end,code,note\r\n1.000,2.000,Goal,\r\n';
+const XML_HEAD = '<?xml version="1.0" encoding="UTF-8"?><file><SESSION_INFO><start_time>x</start_time></SESSION_INFO><ALL_INSTANCES>';
+const XML_GOOD = '<instance><ID>1</ID><start>1</start><end>2</end><code>Goal</code></instance>';
+const XML_TAIL = '</ALL_INSTANCES><ROWS/></file>';
 const BROKEN = [
   { name: 'wrong columns', file: 'a.csv', text: 'start,stop,code,note\r\n1,2,Goal,\r\n', says: 'line 1: the columns must be start,end,code,note' },
   { name: 'a short row', file: 'b.csv', text: GOOD + '3,4,Shot\r\n', says: 'line 3: 4 columns expected, found 3' },
-  { name: 'text in a number', file: 'c.csv', text: GOOD + '3,4,Shot,\r\nsoon,5,Save,\r\n', says: 'line 4: start is not a number: "soon"' },
-  { name: 'end before start', file: 'd.csv', text: GOOD + '3,4,Shot,\r\n"5,5",1,Save,x\r\n6,5,Pass,x\r\n', says: 'line 4: start is not a number: "5,5"' },
+  { name: 'text in a number', file: 'c.csv', text: GOOD + '3,4,Shot,\r\nsoon,5,Save,\r\n', says: 'line 4: start is not a time in seconds or MM:SS.mmm: "soon"' },
+  { name: 'end before start', file: 'd.csv', text: GOOD + '3,4,Shot,\r\n"5,5",1,Save,x\r\n6,5,Pass,x\r\n', says: 'line 4: start is not a time in seconds or MM:SS.mmm: "5,5"' },
   { name: 'end before start', file: 'e.csv', text: GOOD + '3,4,Shot,\r\n5,6,Save,x\r\n6,5,Pass,x\r\n', says: 'line 5: end before start' },
   { name: 'truncated JSON', file: 'f.json', text: '{"format":"orbalix-sports-project","version":1,"events":[{"start":1,', says: 'the file is not complete JSON' },
   { name: 'another format', file: 'g.json', text: '{"format":"some-other-tool","version":1,"events":[]}', says: 'this is not a Sports Replay project' },
   { name: 'a project from a later page', file: 'h.json', text: '{"format":"orbalix-sports-project","version":9}', says: 'project version 9 is not one this page reads' },
   { name: 'a bad event in a project', file: 'i.json', text: JSON.stringify({ format: 'orbalix-sports-project', version: 1, events: [EVENTS[0], { ...EVENTS[1], end: 1 }] }), says: 'events: event 2: end before start' },
-  { name: 'a file of neither kind', file: 'tags.xml', text: '<file/>', says: 'only .json and .csv files can be imported' },
+  { name: 'an id twice in a project', file: 'j.json', text: JSON.stringify({ format: 'orbalix-sports-project', version: 3, events: [{ ...EVENTS[0], id: 'a' }, { ...EVENTS[1], id: 'a' }] }), says: 'events: event 2: the id of event 1 again' },
+  { name: 'a label twice in a CSV', file: 'k.csv', text: 'start,end,code,note,Zone\r\n1,2,Goal,,Left; Left\r\n', says: 'line 2: the label Zone: Left is there twice' },
+  { name: 'XML cut short', file: 'l.xml', text: XML_HEAD + '<instance><ID>1</ID>', says: 'the file is not well-formed XML (error on line 1 at column' },
+  { name: 'XML of another kind', file: 'm.xml', text: '<?xml version="1.0"?>\n<project/>', says: 'the outermost element must be <file>, not <project>' },
+  { name: 'an instance ending before it starts', file: 'n.xml', text: XML_HEAD + XML_GOOD + '<instance><ID>2</ID><start>9</start><end>3</end><code>Shot</code></instance>' + XML_TAIL, says: 'instance 2 (ID 2): end before start' },
+  { name: 'an instance without a code', file: 'o.xml', text: XML_HEAD + XML_GOOD + '<instance><ID>2</ID><start>1</start><end>3</end></instance>' + XML_TAIL, says: 'instance 2 (ID 2): no <code>' },
+  { name: 'a colour beyond sixteen bits', file: 'p.xml', text: XML_HEAD + XML_GOOD + '</ALL_INSTANCES><ROWS><row><code>Goal</code><R>70000</R><G>0</G><B>0</B></row></ROWS></file>', says: 'row 1 (Goal): <R> is not a whole number from 0 to 65535: "70000"' },
+  { name: 'a file of neither kind', file: 'tags.txt', text: 'start,end,code,note', says: 'only .json, .csv and .xml files can be imported' },
 ];
 
 test('a broken file imports nothing, leaves the work as it was, and says what is wrong', async (t) => {

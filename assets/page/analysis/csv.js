@@ -1,8 +1,9 @@
-// Tag lists as CSV (RFC 4180): written with the header start,end,code,note
-// and read back line by line, the first fault named with its line.
+// Tag lists as CSV (RFC 4180): written with the header start,end,code,note and
+// a column per label group, and read back line by line, the first fault named with its line.
 import { eventFault, toMillis } from './event-model.js';
 
-/** @typedef {import('./event-model.js').TaggedEvent} TaggedEvent */
+/** @typedef {import('./event-model.js').EventIn} EventIn */
+/** @typedef {import('./label-model.js').EventLabel} EventLabel */
 
 const CSV_HEADER = ['start', 'end', 'code', 'note'];
 
@@ -16,13 +17,45 @@ function csvField(text) {
   return /[",\r\n]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text;
 }
 
+// The column of the labels without a group.
+const UNGROUPED_COLUMN = 'label';
+// A cell a spreadsheet would take for a formula, and one that would read back as such.
+const FORMULA_START = /^'*[=+\-@\t\r]/;
+const NEUTRALISED = /^'+[=+\-@\t\r]/;
+const LABEL_SEPARATOR = ';';
+
 /**
- * The tag list of the given events, in their order, lines ended by CRLF.
- * @param {readonly TaggedEvent[]} events
+ * The label groups a list's events use, as columns: in the order given
+ * (the groups in force), then in the order they first come.
+ * @param {readonly EventIn[]} events
+ * @param {readonly string[]} [known]
+ * @returns {string[]}
  */
-export function eventsCsv(events) {
-  const rows = [CSV_HEADER, ...events.map((e) => [seconds3(e.start), seconds3(e.end), e.code, e.note])];
-  return rows.map((row) => row.map(csvField).join(',')).join('\r\n') + '\r\n';
+export function labelColumns(events, known = []) {
+  const used = new Set(events.flatMap((event) => (event.labels ?? []).map((label) => label.group)));
+  return [...new Set([...known.filter((name) => used.has(name)), ...used])];
+}
+
+// A group's labels in one cell, each text with its separator and backslashes escaped.
+function labelCell(labels, group) {
+  return labels.filter((label) => label.group === group).map(({ text }) => text.replace(/[\\;]/g, '\\$&')).join(LABEL_SEPARATOR + ' ');
+}
+
+/**
+ * The tag list of the given events, in their order, lines ended by CRLF:
+ * a column for each label group the events use, after the four of every
+ * list. For spreadsheets, a byte-order mark first (so that they read UTF-8)
+ * and a quote before every cell they would take for a formula.
+ * @param {readonly EventIn[]} events
+ * @param {{ groups?: readonly string[], spreadsheet?: boolean }} [options] groups: the groups in force, in order
+ */
+export function eventsCsv(events, { groups = [], spreadsheet = false } = {}) {
+  const columns = labelColumns(events, groups);
+  const rows = [[...CSV_HEADER, ...columns.map((group) => group || UNGROUPED_COLUMN)], ...events.map((e) => [
+    seconds3(e.start), seconds3(e.end), e.code, e.note, ...columns.map((group) => labelCell(e.labels ?? [], group))
+  ])];
+  const cell = spreadsheet ? (text) => csvField(FORMULA_START.test(text) ? '\'' + text : text) : csvField;
+  return (spreadsheet ? '\uFEFF' : '') + rows.map((row) => row.map(cell).join(',')).join('\r\n') + '\r\n';
 }
 
 // RFC 4180 records, each with the line it begins on; a fault as "line N: ...".
@@ -86,36 +119,101 @@ function csvRecords(text) {
   return records;
 }
 
-const CSV_NUMBER = /^\d+(\.\d+)?$/;
+// Seconds, or MM:SS.mmm, or HH:MM:SS.mmm.
+const CSV_SECONDS = /^\d+(\.\d+)?$/;
+const CSV_CLOCK = /^(?:(\d+):([0-5]?\d)|(\d+)):([0-5]?\d(?:\.\d+)?)$/;
+
+/**
+ * A time as a CSV may give it, in seconds, or null where it is none.
+ * @param {string} text
+ */
+export function csvTime(text) {
+  if (CSV_SECONDS.test(text)) {
+    return Number(text);
+  }
+  const clock = CSV_CLOCK.exec(text);
+  if (!clock) {
+    return null;
+  }
+  const [, hours, minutesAfterHours, minutes, secs] = clock;
+  return hours === undefined ? Number(minutes) * 60 + Number(secs) : Number(hours) * 3600 + Number(minutesAfterHours) * 60 + Number(secs);
+}
+
+// A cell's labels: split at each separator not escaped, each text trimmed.
+function cellLabels(cell, group) {
+  const texts = [];
+  let text = '';
+  for (let i = 0; i < cell.length; i += 1) {
+    if (cell[i] === '\\' && i + 1 < cell.length) {
+      i += 1;
+      text += cell[i];
+    } else if (cell[i] === LABEL_SEPARATOR) {
+      texts.push(text);
+      text = '';
+    } else {
+      text += cell[i];
+    }
+  }
+  texts.push(text);
+  return texts.map((one) => one.trim()).filter(Boolean).map((one) => ({ group, text: one }));
+}
 
 /**
  * The events of a CSV tag list; throws with the first fault.
  * @param {string} text
- * @returns {import('./event-model.js').EventIn[]}
  */
 export function csvEvents(text) {
+  return csvTable(text).events;
+}
+
+/**
+ * A CSV tag list, plain or for spreadsheets (which a byte-order mark tells:
+ * their quotes before formulas are taken off): its label groups in the
+ * order of their columns ('' for the labels without one) and its events;
+ * throws with the first fault.
+ * @param {string} text
+ * @returns {{ groups: string[], events: EventIn[] }}
+ */
+export function csvTable(text) {
+  const spreadsheet = text.startsWith('\uFEFF');
+  const cell = spreadsheet ? (field) => (NEUTRALISED.test(field) ? field.slice(1) : field) : (field) => field;
   const records = csvRecords(text.replace(/^\uFEFF/, '')).filter(({ fields }) => fields.length > 1 || fields[0] !== '');
   const header = records.shift();
-  if (!header || header.fields.map((f) => f.trim().toLowerCase()).join(',') !== CSV_HEADER.join(',')) {
-    throw new Error('line 1: the columns must be ' + CSV_HEADER.join(','));
+  if (!header || header.fields.slice(0, CSV_HEADER.length).map((f) => f.trim().toLowerCase()).join(',') !== CSV_HEADER.join(',')) {
+    throw new Error('line 1: the columns must be ' + CSV_HEADER.join(',') + ', then label groups');
   }
-  return records.map(({ line, fields }) => {
+  const groups = header.fields.slice(CSV_HEADER.length).map((field) => cell(field).trim());
+  const groupOf = (column) => (column === UNGROUPED_COLUMN ? '' : column);
+  for (const [i, group] of groups.entries()) {
+    if (!group) {
+      throw new Error('line 1: column ' + (CSV_HEADER.length + i + 1) + ' names no label group');
+    }
+    if (groups.indexOf(group) < i) {
+      throw new Error('line 1: the column ' + group + ' is there twice');
+    }
+  }
+  const columns = header.fields.length;
+  const events = records.map(({ line, fields }) => {
     const at = 'line ' + line + ': ';
-    if (fields.length !== CSV_HEADER.length) {
-      throw new Error(at + CSV_HEADER.length + ' columns expected, found ' + fields.length);
+    if (fields.length !== columns) {
+      throw new Error(at + columns + ' columns expected, found ' + fields.length);
     }
-    const [start, end, code, text] = fields;
-    for (const [name, value] of [['start', start], ['end', end]]) {
-      if (!CSV_NUMBER.test(value.trim())) {
-        throw new Error(at + name + ' is not a number: ' + JSON.stringify(value));
+    const [start, end, code, note] = fields;
+    const times = [['start', start], ['end', end]].map(([name, value]) => {
+      const time = csvTime(value.trim());
+      if (time === null) {
+        throw new Error(at + name + ' is not a time in seconds or MM:SS.mmm: ' + JSON.stringify(value));
       }
-    }
-    const event = { start: toMillis(Number(start)), end: toMillis(Number(end)), code: code.trim(), note: text };
+      return toMillis(time);
+    });
+    const labels = groups.flatMap((group, i) => cellLabels(cell(fields[CSV_HEADER.length + i]), groupOf(group)));
+    /** @type {EventIn} */
+    const event = { start: times[0], end: times[1], code: cell(code).trim(), note: cell(note), ...(labels.length ? { labels } : {}) };
     const fault = eventFault(event, at);
     if (fault) {
       throw new Error(fault);
     }
     return event;
   });
+  return { groups: groups.map(groupOf), events };
 }
-
