@@ -24,6 +24,7 @@ import './analysis/playlist.js';
 import './analysis/event-list.js';
 import './analysis/labelbar.js';
 import './analysis/lanes.js';
+import './analysis/matrix.js';
 import './analysis/event-filter.js';
 import './analysis/trim.js';
 import './analysis/csv.js';

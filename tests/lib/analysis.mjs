@@ -125,3 +125,22 @@ export const GROUPS = [
 export function project(labelGroups, events = []) {
   return JSON.stringify({ format: 'orbalix-sports-project', version: 2, labelGroups, events });
 }
+
+// Keeps, in the page, every seek the page asks for (where to, and the time
+// it was asked at) and every pause (where the video stood).
+export function recordPlayback(page) {
+  return page.evaluate(() => {
+    const video = document.querySelector('#v');
+    const time = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, 'currentTime');
+    window.playback = [];
+    Object.defineProperty(video, 'currentTime', {
+      configurable: true,
+      get() { return time.get.call(this); },
+      set(to) {
+        window.playback.push({ seek: to, from: time.get.call(this), rate: this.playbackRate });
+        time.set.call(this, to);
+      },
+    });
+    video.addEventListener('pause', () => window.playback.push({ pause: time.get.call(video) }));
+  });
+}

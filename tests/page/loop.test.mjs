@@ -4,31 +4,12 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite, pauseAt, videoState } from './suite.mjs';
 import { pressKey } from '../lib/gestures.mjs';
-import { CLIP_LENGTH, openPaused, importWork, tagsCsv } from '../lib/analysis.mjs';
+import { CLIP_LENGTH, openPaused, importWork, tagsCsv, recordPlayback } from '../lib/analysis.mjs';
 
 const suite = playerSuite();
 // The page looks at the time frame by frame, and a few times a second besides:
 // a wrap or a stop may come this late after its time on a busy machine.
 const FRAME_SLACK = 0.5;
-
-// Keeps, in the page, every seek the page asks for (where to, and the time
-// it was asked at) and every pause (where the video stood).
-function recordPlayback(page) {
-  return page.evaluate(() => {
-    const video = document.querySelector('#v');
-    const time = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, 'currentTime');
-    window.playback = [];
-    Object.defineProperty(video, 'currentTime', {
-      configurable: true,
-      get() { return time.get.call(this); },
-      set(to) {
-        window.playback.push({ seek: to, from: time.get.call(this), rate: this.playbackRate });
-        time.set.call(this, to);
-      },
-    });
-    video.addEventListener('pause', () => window.playback.push({ pause: time.get.call(video) }));
-  });
-}
 
 // Starts playback and resolves with the next seek the page asks for.
 async function playToNextSeek(page) {
