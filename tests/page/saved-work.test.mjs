@@ -6,6 +6,7 @@ import { playerSuite, videoReady, pauseAt, noteText } from './suite.mjs';
 import { pressKey } from '../lib/gestures.mjs';
 import { openDrawer } from '../lib/analysis.mjs';
 import { workReady, storedRecord, workRecord, DEMO_SOURCE } from '../lib/work-store.mjs';
+import { copyEvents } from '../../assets/page/analysis/event-model.js';
 
 const suite = playerSuite();
 const MAX_EVENTS = 10000;
@@ -34,6 +35,7 @@ test('saved events of which some fail their check load all the others, and those
   for (const [name, events, loaded, setAside, afterTag] of [
     ['one broken event among good ones', [...goodEvents(3), { start: 5, end: 2, code: 'Pass', note: '' }], 3, 1, 4],
     ['more than a source may hold', goodEvents(MAX_EVENTS + 10), MAX_EVENTS, 10, MAX_EVENTS],
+    ['two events of one id', goodEvents(2).map((event) => ({ ...event, id: 'same' })), 1, 1, 2],
   ]) {
     const { page } = await openWithStore(t, savedWork({ events }));
     await openDrawer(page);
@@ -48,6 +50,25 @@ test('saved events of which some fail their check load all the others, and those
     assert.equal(parts['set-aside:events'].length, setAside, name);
     assert.equal(parts.events.length, afterTag, name);
   }
+});
+
+test('events an older page kept without ids get ids that stay theirs across reloads', async (t) => {
+  const old = goodEvents(3);
+  const { page } = await openWithStore(t, savedWork({ events: old }));
+  await page.reload();
+  await videoReady(page);
+  await workReady(page);
+  await pauseAt(page, 30);
+  await pressKey(page, '2');
+  await page.reload();
+  await videoReady(page);
+  await workReady(page);
+  const kept = (await stored(page)).events;
+  assert.equal(kept.length, 4);
+  // The ids they were read with before any save, the same wherever the list is read.
+  const ids = copyEvents(old).map((event) => event.id);
+  assert.deepEqual(kept.filter((event) => event.code === 'Pass').map((event) => event.id), ids);
+  assert.ok(kept.every((event) => event.created && event.changed));
 });
 
 test('tagging stops at the most events a source keeps, and says so', async (t) => {

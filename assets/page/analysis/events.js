@@ -298,8 +298,14 @@ function salvageEvents(value) {
   }
   const taken = [];
   const setAside = [];
+  // An id seen already would make two events one.
+  const ids = new Set();
   for (const event of value) {
-    (eventFault(event, '') === null && taken.length < MAX_EVENTS ? taken : setAside).push(event);
+    const fine = eventFault(event, '') === null && taken.length < MAX_EVENTS && !ids.has(event.id);
+    if (fine && event.id !== undefined) {
+      ids.add(event.id);
+    }
+    (fine ? taken : setAside).push(event);
   }
   return { value: taken, setAside };
 }
