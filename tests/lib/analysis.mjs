@@ -35,7 +35,8 @@ export async function eventRows(page) {
 // The timeline's marks as the user sees them: runs of one colour across the
 // drawn marks, read off the canvas along the drawings' band (kind drawing)
 // and the events' band (kind event), as fractions of its width, with their
-// colour and the tip that hovering each shows.
+// colour and the tip that hovering each shows. The ring in the text colour
+// about each run is its outline, not a mark.
 export function timelineMarks(page) {
   return page.evaluate(() => {
     const timeline = document.querySelector('#timeline');
@@ -44,13 +45,15 @@ export function timelineMarks(page) {
     const box = canvas.getBoundingClientRect();
     const scale = canvas.width / box.width;
     const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const ink = getComputedStyle(timeline).color;
     const marks = [];
     for (const [kind, y] of [['drawing', 2], ['event', box.height / 2 + 1]]) {
       const row = Math.floor(y * scale) * canvas.width * 4;
       let run = null;
       for (let x = 0; x <= canvas.width; x++) {
         const at = row + x * 4;
-        const colour = x < canvas.width && pixels[at + 3] === 255 ? `rgb(${pixels[at]}, ${pixels[at + 1]}, ${pixels[at + 2]})` : null;
+        let colour = x < canvas.width && pixels[at + 3] === 255 ? `rgb(${pixels[at]}, ${pixels[at + 1]}, ${pixels[at + 2]})` : null;
+        if (colour === ink) colour = null;
         if (run && run.colour !== colour) {
           marks.push({ kind, y, from: run.from, to: x, colour: run.colour });
           run = null;

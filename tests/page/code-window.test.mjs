@@ -61,7 +61,7 @@ test('start/stop codes run from one press to the next, two at once, shown runnin
     if (time === 8) {
       // Both run, each a mark from its start to the playhead: Set piece's, and Highlight's just begun.
       const marks = (await timelineMarks(page)).filter((mark) => mark.kind === 'event');
-      assert.deepEqual(marks.map((mark) => mark.colour), ['rgb(62, 99, 221)', 'rgb(214, 64, 159)']);
+      assert.deepEqual(marks.map((mark) => mark.colour), ['rgb(21, 92, 218)', 'rgb(179, 129, 191)']);
     }
   }
   assert.deepEqual(seen, [['Set piece'], ['Set piece', 'Highlight'], ['Highlight'], []]);

@@ -59,6 +59,7 @@ test('codes are renamed with their events, recoloured, removed and added, and a 
   assert.deepEqual((await eventRows(page)).map((row) => row.code), ['Big chance']);
   await editCode(page, 1, 1, '#00ff00');
   assert.equal((await timelineMarks(page))[0].colour, 'rgb(0, 255, 0)');
+  assert.equal(await noteText(page), 'Big chance\'s colour is hard to tell from Save\'s for people with protanopia.');
   await page.click('.code-edit:nth-child(9) button:text-is("Remove")');
   const tags = () => page.$$eval('#tagbar .tag', (all) => all.map((tag) => tag.textContent));
   assert.equal((await tags()).length, 8);

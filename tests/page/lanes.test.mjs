@@ -48,8 +48,8 @@ async function hoverTip(page, [x, y]) {
 test('each code has its lane, an event shows in its own, and the tip tells the time and the event under the pointer', async (t) => {
   const { page, view } = await openWithPass(t);
   // Pass is the fourth code: its lane holds the event 5 s to 13 s, the others nothing there.
-  assert.equal(await view.colourAt(3, view.xOf(9)), 'rgb(70, 167, 88)');
-  assert.notEqual(await view.colourAt(0, view.xOf(9)), 'rgb(70, 167, 88)');
+  assert.equal(await view.colourAt(3, view.xOf(9)), 'rgb(43, 158, 91)');
+  assert.notEqual(await view.colourAt(0, view.xOf(9)), 'rgb(43, 158, 91)');
   assert.equal(await hoverTip(page, view.point(3, view.xOf(9))), '00:09 · Pass 00:05.0–00:13.0');
   assert.equal(await hoverTip(page, view.point(3, view.xOf(20))), '00:20');
   // Zoomed in about the playhead (10 s), 20 s leaves the view and 9 s moves away from 10 s.

@@ -60,7 +60,7 @@ test('the timeline marks each event where it lies in its code\'s colour, tells i
   const marks = await timelineMarks(page);
   const near = (a, b) => Math.abs(a - b) * width <= 3;
   assert.equal(marks.length, 2);
-  for (const [mark, [from, to, colour]] of marks.map((m, i) => [m, [[5, 13, 'rgb(229, 72, 77)'], [25, 33, 'rgb(70, 167, 88)']][i]])) {
+  for (const [mark, [from, to, colour]] of marks.map((m, i) => [m, [[5, 13, 'rgb(160, 0, 0)'], [25, 33, 'rgb(43, 158, 91)']][i]])) {
     assert.ok(near(mark.from, from / CLIP_LENGTH) && near(mark.to, to / CLIP_LENGTH), JSON.stringify(mark));
     assert.equal(mark.colour, colour);
   }

@@ -1,8 +1,11 @@
 // Theme colours as the user sees them: computed styles of the page's regions.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { playerSuite } from './suite.mjs';
+import { playerSuite, videoReady, pauseAt } from './suite.mjs';
 import { run } from '../lib/launcher.mjs';
+import { pressKey } from '../lib/gestures.mjs';
+import { workReady } from '../lib/work-store.mjs';
+import { contrast } from '../../assets/page/analysis/colours.js';
 
 const suite = playerSuite();
 
@@ -95,3 +98,37 @@ test('picking a theme restyles the page at once, without reload or a new address
   await page.reload();
   assert.deepEqual(await paintedColours(page), expectedColours('nord'));
 });
+
+// The track a mark of the slim strip lies on, as painted: its translucent
+// grey over the drawer; and the ring about the mark, read off its canvas.
+function stripMarkColours(page) {
+  return page.evaluate(() => {
+    const channels = (text) => text.match(/[\d.]+/g).map(Number);
+    const [r, g, b, a = 1] = channels(getComputedStyle(document.querySelector('#timeline')).backgroundColor);
+    const under = channels(getComputedStyle(document.querySelector('#drawer')).backgroundColor);
+    const track = [r, g, b].map((c, i) => Math.round(c * a + under[i] * (1 - a)));
+    const canvas = document.querySelector('#timeline-marks');
+    const y = Math.floor(canvas.height / 2);
+    const row = canvas.getContext('2d').getImageData(0, y, canvas.width, 1).data;
+    let first = 0;
+    while (first < canvas.width && row[first * 4 + 3] === 0) first += 1;
+    const at = (x) => [...row.slice(x * 4, x * 4 + 3)];
+    return { track, ring: at(first), fill: at(first + 3) };
+  });
+}
+
+const hex = (channels) => `#${channels.map((c) => c.toString(16).padStart(2, '0')).join('')}`;
+
+for (const theme of ['github-light', 'nord', 'catppuccin-latte']) {
+  test(`in ${theme} a mark on the slim strip is ringed at 3 : 1 or more against its track, whatever its own colour`, async (t) => {
+    const { page } = await suite.open(t, `?theme=${theme}`);
+    await videoReady(page);
+    await workReady(page);
+    await pauseAt(page, 10);
+    // Save, the yellow code, stands least against light tracks.
+    await pressKey(page, '3');
+    const { track, ring, fill } = await stripMarkColours(page);
+    assert.equal(hex(fill), '#ffff33');
+    assert.ok(contrast(hex(ring), hex(track)) >= 3, JSON.stringify({ track, ring }));
+  });
+}

@@ -125,9 +125,9 @@ test('CSV, JSON project and XML edit list are downloads that parse back to the e
   });
   assert.deepEqual(instances, tagged.map((event, i) => ({ id: String(i + 1), ...event, note: event.note.replace(XML_LEFT_OUT, '') })));
   const row = (n) => [xpath(file, `string(/file/ROWS/row[${n}]/code)`), ...['R', 'G', 'B'].map((c) => xpath(file, `string(/file/ROWS/row[${n}]/${c})`))];
-  // The eight codes left and the removed one, in the grey its events show in; #e5484d in sixteen-bit channels.
+  // The eight codes left and the removed one, in the grey its events show in; #a00000 in sixteen-bit channels.
   assert.equal(xpath(file, 'count(/file/ROWS/row)'), '9');
-  assert.deepEqual(row(1), ['Goal', '58853', '18504', '19789']);
+  assert.deepEqual(row(1), ['Goal', '41120', '0', '0']);
   assert.deepEqual(row(9), ['Foul', '34952', '34952', '34952']);
 });
 

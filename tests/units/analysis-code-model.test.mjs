@@ -16,8 +16,8 @@ test('a tag list names the codes in force first, in their order and with their s
   assert.deepEqual(named.slice(0, 2), DEFAULTS.slice(0, 2));
   // The first colours of the defaults, and the first digits, that the list has not taken.
   assert.deepEqual(named.slice(2), [
-    { name: 'Big chance', colour: '#ffc53d', lead: 5, lag: 3, key: 'Digit3', mode: 'instant' },
-    { name: 'Cross', colour: '#46a758', lead: 5, lag: 3, key: 'Digit4', mode: 'instant' },
+    { name: 'Big chance', colour: '#ffff33', lead: 5, lag: 3, key: 'Digit3', mode: 'instant' },
+    { name: 'Cross', colour: '#2b9e5b', lead: 5, lag: 3, key: 'Digit4', mode: 'instant' },
   ]);
   assert.deepEqual(namedCodes([], DEFAULTS), []);
 });

@@ -21,16 +21,18 @@ export const CODE_LAG = 3;
 // Longest lead or lag a code may have, in seconds.
 export const MAX_CODE_REACH = 600;
 export const MAX_NAME_LENGTH = 40;
+// Apart for the common colour-vision deficiencies too: with the grey of
+// removed codes, no two within 15 (CIEDE2000) of each other as any of them sees them.
 export const DEFAULT_CODES = [
-  { name: 'Goal', colour: '#e5484d' },
-  { name: 'Shot', colour: '#f76b15' },
-  { name: 'Save', colour: '#ffc53d' },
-  { name: 'Pass', colour: '#46a758' },
-  { name: 'Turnover', colour: '#12a594' },
-  { name: 'Foul', colour: '#8e4ec6' },
-  { name: 'Set piece', colour: '#3e63dd' },
-  { name: 'Highlight', colour: '#d6409f' },
-  { name: 'Note', colour: '#8b8d98' }
+  { name: 'Goal', colour: '#a00000' },
+  { name: 'Shot', colour: '#ff3b00' },
+  { name: 'Save', colour: '#ffff33' },
+  { name: 'Pass', colour: '#2b9e5b' },
+  { name: 'Turnover', colour: '#95455b' },
+  { name: 'Foul', colour: '#542c5f' },
+  { name: 'Set piece', colour: '#155cda' },
+  { name: 'Highlight', colour: '#b381bf' },
+  { name: 'Note', colour: '#cecef0' }
 ];
 // Events whose code has been removed.
 export const UNCODED_COLOUR = '#888888';

@@ -100,8 +100,10 @@ function draw() {
   // The lanes' names, each in its code's colour.
   names.forEach((name, i) => {
     const y = RULER_HEIGHT + i * LANE_HEIGHT;
+    pen.fillStyle = ink;
+    pen.fillRect(0, y + 1, 6, LANE_HEIGHT - 2);
     pen.fillStyle = name === null ? codeColour('') : codeColour(name);
-    pen.fillRect(0, y + 2, 4, LANE_HEIGHT - 4);
+    pen.fillRect(1, y + 2, 4, LANE_HEIGHT - 4);
     pen.fillStyle = ink;
     pen.fillText(name ?? GONE_LANE, 8, y + LANE_HEIGHT / 2, NAMES_WIDTH - 12);
   });

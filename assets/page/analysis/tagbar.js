@@ -6,6 +6,7 @@ import { replaceWork } from './work.js';
 import { CODE_LAG, CODE_LEAD, DEFAULT_CODES, MAX_CODES, MAX_CODE_REACH, MAX_NAME_LENGTH, UNCODED_COLOUR, checkCodes, copyCodes, hotkeyFault, keysApart } from './code-model.js';
 import { codeNamed, codes } from './codes.js';
 import { copyEvents } from './event-model.js';
+import { lookalike } from './colours.js';
 import { events, eventsRenamed, runningCodes, tagEvent } from './events.js';
 import { labelKeys, labelName } from './label-model.js';
 import { labelGroups } from './labels.js';
@@ -113,7 +114,10 @@ function codeEditor(code, i) {
   // An empty field is no 0 s: the check refuses it and the field shows the code again.
   const number = (input) => (input.value.trim() === '' ? NaN : Number(input.value));
   field('Name', 'text', code.name, (input) => renameCode(i, input.value.trim()), { maxLength: MAX_NAME_LENGTH, size: 10 });
-  field('Colour', 'color', code.colour, (input) => editCode(i, { colour: input.value }));
+  field('Colour', 'color', code.colour, (input) => {
+    editCode(i, { colour: input.value });
+    warnLookalike(i);
+  });
   const timed = { min: 0, max: MAX_CODE_REACH, step: 0.5, disabled: code.mode === 'startstop', title: code.mode === 'startstop' ? 'A start/stop event runs from one press to the next' : '' };
   field('Lead', 'number', code.lead, (input) => editCode(i, { lead: number(input) }), timed);
   field('Lag', 'number', code.lag, (input) => editCode(i, { lag: number(input) }), timed);
@@ -221,6 +225,18 @@ function editCode(i, change) {
   Object.assign(next[i], change);
   editorsShow = JSON.stringify(next);
   changeCodes(next);
+}
+
+// A colour hard to tell from another code's, for anyone, is worth a word.
+function warnLookalike(i) {
+  const code = codes[i];
+  const others = codes.filter((_, j) => j !== i);
+  const like = code && lookalike(code.colour, others.map((other) => other.colour));
+  if (like) {
+    const other = others.find((one) => one.colour === like.other);
+    note(code.name + '\'s colour is hard to tell from ' + other.name + '\'s'
+      + (like.vision === 'normal' ? '' : ' for people with ' + like.vision) + '.');
+  }
 }
 
 // A renamed code takes its events with it.

@@ -117,7 +117,12 @@ function drawMarks(length) {
       band.fill(index, from, Math.max(from + 1, Math.round(right * scale)));
     }
   }
-  const edge = getComputedStyle(timeline).color;
+  // Each run is ringed in the text colour, which stands out from the track in
+  // every theme whatever the mark's own colour; the ring of a run covers the
+  // edge of the one before, which sets the two apart, and a drawing's sets it
+  // off from the events below.
+  const ink = getComputedStyle(timeline).color;
+  const ring = Math.max(1, Math.round(scale));
   for (const drawing of [false, true]) {
     const [top, bottom] = drawing ? DRAWING_BAND : [EVENT_BAND[0], height - EVENT_BAND[1]];
     const y = Math.round(top * scale);
@@ -132,13 +137,10 @@ function drawMarks(length) {
       if (!index) {
         continue;
       }
+      marksPen.fillStyle = ink;
+      marksPen.fillRect(from - ring, y - ring, x - from + 2 * ring, h + 2 * ring);
       marksPen.fillStyle = colours[index - 1];
       marksPen.fillRect(from, y, x - from, h);
-      if (drawing) {
-        // A line under a drawing's mark sets it off from the events below.
-        marksPen.fillStyle = edge;
-        marksPen.fillRect(from, y + h, x - from, Math.max(1, Math.round(scale)));
-      }
     }
   }
 }
