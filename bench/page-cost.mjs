@@ -1,12 +1,14 @@
 // Measures what the player page costs its browser while the clip plays,
 // against a bare page that plays the same clip in a <video> of the same size,
 // in one Chromium, the two taking turns. Started by bench/page-cost.
-// BENCH_ROUNDS and BENCH_SECONDS change the effort.
+// BENCH_ROUNDS and BENCH_SECONDS change the effort; BENCH_EVENTS gives the
+// player page that many events on the demo clip, with the event list open.
 import { startServer } from '../tests/lib/launcher.mjs';
 import { launchBrowser, routeFixtures, answerFor, requestsSeen, DEMO_CLIP } from '../tests/lib/browser.mjs';
 
 const rounds = Number(process.env.BENCH_ROUNDS ?? 5);
 const seconds = Number(process.env.BENCH_SECONDS ?? 10);
+const eventCount = Number(process.env.BENCH_EVENTS ?? 0);
 const viewport = { width: 1280, height: 900 };
 const BARE_PAGE = 'https://bare.example/';
 
@@ -42,6 +44,17 @@ async function processSeconds(browserSession) {
   return { renderer: sum(processInfo.filter((info) => info.type === 'renderer')), all: sum(processInfo) };
 }
 
+// The demo's work as an older page left it in local storage: the page moves
+// it to its store as it loads.
+function plantEvents(count) {
+  const events = Array.from({ length: count }, (_, i) => {
+    const start = (i * 37) % 3600 / 100;
+    return { start, end: start + 2, code: ['Goal', 'Shot', 'Pass', 'Foul'][i % 4], note: i % 3 ? '' : `note ${i}` };
+  });
+  const record = { format: 'orbalix-sports-work', version: 1, source: { kind: 'demo', name: 'MDN Flower CC0', key: 'demo' }, parts: { events } };
+  return `localStorage.setItem('orbalix-sports.work.demo', ${JSON.stringify(JSON.stringify(record))})`;
+}
+
 async function pageMetrics(session) {
   const { metrics } = await session.send('Performance.getMetrics');
   return Object.fromEntries(metrics.map(({ name, value }) => [name, value]));
@@ -53,6 +66,9 @@ async function measure(browser, browserSession, server, kind, box) {
   const context = await browser.newContext({ viewport });
   if (kind === 'page') {
     await routeFixtures(context, new URL(server.url).origin);
+    if (eventCount) {
+      await context.addInitScript(plantEvents(eventCount));
+    }
   } else {
     await routeBare(context, box);
   }
@@ -64,6 +80,11 @@ async function measure(browser, browserSession, server, kind, box) {
     const video = document.querySelector('video');
     return !video.paused && video.readyState >= 3 && video.currentTime > 3.2;
   });
+  if (kind === 'page' && eventCount) {
+    await page.click('#drawer-toggle');
+    await page.waitForFunction((count) => document.querySelector('#work-status')?.getAttribute('aria-busy') === 'false'
+      && document.querySelector('#event-list li') !== null && document.body.textContent.includes(`of ${count}`), eventCount);
+  }
   const videoBox = await page.evaluate(() => {
     const { width, height } = document.querySelector('video').getBoundingClientRect();
     return { width, height };
@@ -98,7 +119,8 @@ try {
   }
   const figure = (kind, key) => median(results[kind].map((r) => r[key]));
   const percent = (x) => `${(100 * x).toFixed(1)} %`;
-  console.log(`${rounds} rounds of ${seconds} s playback each, video ${box.width}x${box.height}, medians\n`);
+  const withEvents = eventCount ? `, ${eventCount} events with the list open` : '';
+  console.log(`${rounds} rounds of ${seconds} s playback each, video ${box.width}x${box.height}${withEvents}, medians\n`);
   console.log('| measure | player page | bare page | page/bare |');
   console.log('|---|---|---|---|');
   const cpu = [figure('page', 'cpu'), figure('bare', 'cpu')];

@@ -109,6 +109,9 @@ function redrawSurface() {
   const down = canvas.height / (canvas.clientHeight || canvas.height);
   pen.setTransform(across * scale, 0, 0, down * scale, across * x, down * y);
   drawDrawings(pen, surfaceShows, currentFrame());
+  // Empty, the surface is left out of the picture (the compositor skips it
+  // over every video frame) yet still takes the pointer in drawing mode.
+  canvas.classList.toggle('blank', !surfaceShows.length);
 }
 new ResizeObserver(sizeSurface).observe(canvas);
 sizeSurface();
