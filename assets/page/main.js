@@ -29,6 +29,7 @@ import './analysis/event-filter.js';
 import './analysis/trim.js';
 import './analysis/csv.js';
 import './analysis/exchange.js';
+import './analysis/work-list.js';
 import './drawing/webm-duration.js';
 import './drawing/clip-timeline.js';
 import './drawing/clip-export.js';

@@ -1,10 +1,16 @@
 // The work's home in this browser: one IndexedDB record per source, read and
-// written whole; the work an older page left in local storage moves in on first use.
-import { LOCAL_WORK_PREFIX, localRecord, localWork } from './work-record.js';
+// written whole, with a summary of each for the list of saved work; the work
+// an older page left in local storage moves in on first use.
+import { LOCAL_WORK_PREFIX, localRecord, localWork, newestFirst, workSummary } from './work-record.js';
+
+/** @typedef {import('./work-record.js').WorkSummary} WorkSummary */
+/** @typedef {import('./work-record.js').SourceFacts} SourceFacts */
 
 const DB_NAME = 'orbalix-sports';
-const DB_VERSION = 1;
+// 2: the summaries, so that listing the saved work reads none of the work itself.
+const DB_VERSION = 2;
 const WORK_STORE = 'work';
+const SUMMARY_STORE = 'summaries';
 
 /** @type {Promise<IDBDatabase> | null} */
 let opened = null;
@@ -64,12 +70,16 @@ async function moveLocalWork(db) {
   if (!moving.length) {
     return;
   }
-  const transaction = db.transaction(WORK_STORE, 'readwrite');
+  const transaction = db.transaction([WORK_STORE, SUMMARY_STORE], 'readwrite');
   const store = transaction.objectStore(WORK_STORE);
+  const summaries = transaction.objectStore(SUMMARY_STORE);
   const added = [];
   for (const { name, key, record } of moving) {
     const request = store.add(record, key);
-    request.onsuccess = () => added.push(name);
+    request.onsuccess = () => {
+      added.push(name);
+      summaries.put(workSummary(key, record), key);
+    };
     request.onerror = (event) => event.preventDefault();
   }
   try {
@@ -81,6 +91,27 @@ async function moveLocalWork(db) {
   added.forEach(forgetLocal);
 }
 
+// The work store from the first version on; the summaries, made from the
+// records already there, from the second.
+/** @param {IDBDatabase} db @param {IDBTransaction} transaction */
+function upgrade(db, transaction) {
+  if (!db.objectStoreNames.contains(WORK_STORE)) {
+    db.createObjectStore(WORK_STORE);
+  }
+  if (db.objectStoreNames.contains(SUMMARY_STORE)) {
+    return;
+  }
+  const summaries = db.createObjectStore(SUMMARY_STORE);
+  const reading = transaction.objectStore(WORK_STORE).openCursor();
+  reading.onsuccess = () => {
+    const cursor = reading.result;
+    if (cursor) {
+      summaries.put(workSummary(String(cursor.key), cursor.value), cursor.key);
+      cursor.continue();
+    }
+  };
+}
+
 /** @returns {Promise<IDBDatabase>} */
 function database() {
   if (!opened) {
@@ -89,7 +120,7 @@ function database() {
         throw unavailable('no IndexedDB');
       }
       const request = indexedDB.open(DB_NAME, DB_VERSION);
-      request.onupgradeneeded = () => request.result.createObjectStore(WORK_STORE);
+      request.onupgradeneeded = () => upgrade(request.result, request.transaction);
       request.onsuccess = () => resolve(request.result);
       request.onerror = () => reject(request.error ?? unavailable('the database did not open'));
     }).then(async (db) => {
@@ -163,15 +194,17 @@ const WRITER = globalThis.crypto?.randomUUID?.() ?? String(Math.random()).slice(
  * and leaves the store as it is. A page going away (leaving) writes at once,
  * as it has no time to read first: it has heard of every other tab's save by
  * then, and base counts its own saves still under way.
+ * The summary is written with it, of the facts given.
  * @param {string} key
  * @param {object} record
  * @param {number} base
  * @param {boolean} [leaving]
+ * @param {SourceFacts} [facts]
  * @returns {Promise<number>}
  */
-export async function writeWork(key, record, base, leaving = false) {
+export async function writeWork(key, record, base, leaving = false, facts = {}) {
   const db = await database();
-  const transaction = db.transaction(WORK_STORE, 'readwrite');
+  const transaction = db.transaction([WORK_STORE, SUMMARY_STORE], 'readwrite');
   const store = transaction.objectStore(WORK_STORE);
   let conflict = false;
   // What put itself threw (a record the browser will not take): within an
@@ -181,6 +214,7 @@ export async function writeWork(key, record, base, leaving = false) {
   const write = () => {
     try {
       store.put({ ...record, revision, writer: WRITER }, key);
+      transaction.objectStore(SUMMARY_STORE).put(workSummary(key, record, facts, Date.now()), key);
     } catch (error) {
       refused = error;
       transaction.abort();
@@ -231,4 +265,58 @@ export function watchOtherTabs(heard) {
       heard(data.key, data.revision);
     }
   });
+}
+
+/**
+ * The summaries of all the saved work, newest first.
+ * @returns {Promise<WorkSummary[]>}
+ */
+export async function listWork() {
+  const db = await database();
+  return newestFirst(await answer(db.transaction(SUMMARY_STORE).objectStore(SUMMARY_STORE).getAll()));
+}
+
+/**
+ * Moves a source's stored work to another source's key (a renamed copy of
+ * the same file), in one transaction, and gives the record as now stored;
+ * rejects where the other key has work of its own, leaving both as they were.
+ * @param {string} from
+ * @param {{ kind: string, name: string, key: string }} source
+ * @param {SourceFacts} facts
+ */
+export async function moveWork(from, source, facts) {
+  const db = await database();
+  const transaction = db.transaction([WORK_STORE, SUMMARY_STORE], 'readwrite');
+  const store = transaction.objectStore(WORK_STORE);
+  const summaries = transaction.objectStore(SUMMARY_STORE);
+  let moved = null;
+  let taken = false;
+  const there = store.get(source.key);
+  there.onsuccess = () => {
+    if (there.result !== undefined) {
+      taken = true;
+      transaction.abort();
+      return;
+    }
+    const reading = store.get(from);
+    reading.onsuccess = () => {
+      if (reading.result === undefined) {
+        transaction.abort();
+        return;
+      }
+      moved = { ...reading.result, source, revision: revisionOf(reading.result) + 1, writer: WRITER };
+      store.put(moved, source.key);
+      store.delete(from);
+      summaries.delete(from);
+      summaries.put(workSummary(source.key, moved, facts, Date.now()), source.key);
+    };
+  };
+  try {
+    await finished(transaction);
+  } catch (error) {
+    throw taken || !moved ? Object.assign(new Error('the work is no longer there to move'), { name: 'WorkMoved' }) : error;
+  }
+  tellTabs(from, revisionOf(moved));
+  tellTabs(source.key, revisionOf(moved));
+  return moved;
 }

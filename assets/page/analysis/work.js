@@ -13,8 +13,8 @@
 //   { part: 'drawings' }.
 import { note, playingSource, v, videoOnStage } from '../core/stage.js';
 import { recordStep } from '../core/history.js';
-import { recordParts, storeFault, workRecord } from './work-record.js';
-import { keepLocally, readWork, revisionOf, watchOtherTabs, writeWork } from './work-store.js';
+import { copiesOf, fileFingerprint, recordParts, storeFault, workRecord } from './work-record.js';
+import { keepLocally, listWork, moveWork, readWork, revisionOf, watchOtherTabs, writeWork } from './work-store.js';
 // The strip, where the store's state is shown, is the drawer's.
 import './drawer.js';
 
@@ -75,6 +75,23 @@ let overtaken = false;
 const OVERTAKEN = 'This clip\'s work was changed in another tab, so the changes made here are not saved over it: '
   + 'save a project to keep them, or reload the page for the other tab\'s work.';
 
+/** @typedef {import('./work-record.js').WorkSummary} WorkSummary */
+/** @typedef {import('./work-record.js').SourceFacts} SourceFacts */
+// What is known of the open (or awaited) source for the list of saved work:
+// its length, and a file's size and fingerprint once reckoned.
+/** @type {SourceFacts} */
+let openFacts = {};
+// Asked whether a renamed copy's saved work is to be this file's: (the
+// copy's summary, this source) => whether to attach it.
+/** @type {(copy: WorkSummary, source: { kind: string, name: string, key: string }) => Promise<boolean>} */
+let askToAttach = () => Promise.resolve(false);
+let asking = false;
+
+/** @param {typeof askToAttach} ask */
+export function askBeforeAttaching(ask) {
+  askToAttach = ask;
+}
+
 // Whether the open source's work is still being read: it cannot be changed yet.
 export function workAwaited() {
   return awaitedSource !== null;
@@ -89,7 +106,7 @@ workStatus.hidden = true;
 document.getElementById('strip').append(workStatus);
 
 function showWorkStatus() {
-  const text = storeTrouble ?? (awaitedSource ? 'Loading the work…' : '');
+  const text = storeTrouble ?? (asking ? 'Saved work of this file under another name was found.' : awaitedSource ? 'Loading the work…' : '');
   if (workStatus.textContent !== text) {
     workStatus.textContent = text;
   }
@@ -149,7 +166,8 @@ function loadAll() {
 // Until the source's record is read, every part shows its defaults and
 // nothing is saved, so that an empty work never takes a stored one's place;
 // a record read for a source no longer chosen is let go.
-function openWork(source) {
+/** @param {{ kind: string, name: string, key: string } | null} source @param {SourceFacts} [facts] @param {Blob} [file] */
+function openWork(source, facts = {}, file = undefined) {
   keepNow();
   workOpening += 1;
   if (overtaken) {
@@ -161,6 +179,15 @@ function openWork(source) {
   awaitedSource = source;
   savedParts = {};
   toldPending = null;
+  asking = false;
+  // Facts learnt later go into this opening's own, not a later source's.
+  const known = { ...facts };
+  openFacts = known;
+  // A file's fingerprint is kept with its work, and tells a renamed copy.
+  const fingerprint = file ? fileFingerprint(file).catch(() => null) : Promise.resolve(null);
+  fingerprint.then((value) => {
+    known.fingerprint = value;
+  });
   // A record that could not be read is that source's trouble alone.
   if (openRefused) {
     storeTrouble = null;
@@ -172,11 +199,15 @@ function openWork(source) {
   if (!source) {
     return;
   }
-  readWork(source.key).then((record) => {
+  readWork(source.key).then(async (record) => {
     if (opening !== workOpening) {
       return;
     }
     openRevision = revisionOf(record);
+    if (!record && file) {
+      await offerCopy(source, opening, await fingerprint);
+      return;
+    }
     arrive(source, (record && recordParts(record)) ?? {}, null);
   }, (error) => {
     if (opening !== workOpening) {
@@ -185,6 +216,51 @@ function openWork(source) {
     arrive(source, {}, 'The saved work on this clip could not be read (' + storeFault(error)
       + '): nothing is kept until it can be, so it stays as it was.');
   });
+}
+
+// A file with no work of its own may be a renamed copy of one with some:
+// the user is asked before that work becomes this file's.
+async function offerCopy(source, opening, fingerprint) {
+  const facts = { ...openFacts, fingerprint };
+  let copy;
+  try {
+    [copy] = copiesOf(await listWork(), source.key, facts);
+  } catch {
+    copy = undefined;
+  }
+  if (opening !== workOpening) {
+    return;
+  }
+  if (!copy) {
+    arrive(source, {}, null);
+    return;
+  }
+  asking = true;
+  showWorkStatus();
+  const attach = await askToAttach(copy, source);
+  if (opening !== workOpening) {
+    return;
+  }
+  asking = false;
+  if (!attach) {
+    arrive(source, {}, null);
+    return;
+  }
+  try {
+    const moved = await moveWork(copy.source.key, source, facts);
+    if (opening !== workOpening) {
+      return;
+    }
+    openRevision = revisionOf(moved);
+    arrive(source, recordParts(moved) ?? {}, null);
+    note('The saved work of ' + copy.source.name + ' is now this file\'s.');
+  } catch (error) {
+    if (opening !== workOpening) {
+      return;
+    }
+    arrive(source, {}, null);
+    note('The saved work of ' + copy.source.name + ' was not attached: ' + (error.name === 'WorkMoved' ? error.message : storeFault(error)) + '.');
+  }
 }
 
 // refused: why this opening may not be saved, or null.
@@ -260,7 +336,7 @@ function keepNow(leaving = false) {
   savesUnderWay.set(source.key, (savesUnderWay.get(source.key) ?? 0) + 1);
   const settled = () => savesUnderWay.set(source.key, savesUnderWay.get(source.key) - 1);
   // Saves settle in the order they were made, so the last one decides what the strip says.
-  writeWork(source.key, workRecord(source, savedParts), base, leaving).then((revision) => {
+  writeWork(source.key, workRecord(source, savedParts), base, leaving, { ...openFacts }).then((revision) => {
     settled();
     if (workSource === source) {
       openRevision = Math.max(openRevision, revision);
@@ -457,11 +533,19 @@ function followSource(source) {
     openWork(null);
     v.addEventListener('loadedmetadata', () => {
       if (playingSource() === source) {
-        openWork({ kind: source.kind, name: source.name, key: source.key + ':' + v.duration.toFixed(2) });
+        openWork({ kind: source.kind, name: source.name, key: source.key + ':' + v.duration.toFixed(2) },
+          { length: v.duration, size: source.size }, source.file);
       }
     }, { once: true });
   } else {
-    openWork({ kind: source.kind, name: source.name, key: source.key });
+    const length = () => (Number.isFinite(v.duration) ? v.duration : null);
+    openWork({ kind: source.kind, name: source.name, key: source.key }, { length: length() });
+    if (length() === null) {
+      const known = openFacts;
+      v.addEventListener('loadedmetadata', () => {
+        known.length = length();
+      }, { once: true });
+    }
   }
 }
 v.addEventListener('sourcechange', (event) => followSource(/** @type {CustomEvent} */ (event).detail));

@@ -86,7 +86,7 @@ filePicker.addEventListener('change', () => {
   if (previous) {
     URL.revokeObjectURL(previous);
   }
-  announceSource({ kind: 'file', name: file.name, key: 'file:' + file.name + ':' + file.size, size: file.size });
+  announceSource({ kind: 'file', name: file.name, key: 'file:' + file.name + ':' + file.size, size: file.size, file });
   start();
 });
 
