@@ -1,5 +1,6 @@
 // What assistive technology meets: axe-core's checks of the page as loaded,
-// after an embed and with the shortcut list open, and the list's focus.
+// after an embed, with the shortcut list open and with the tool strip shown,
+// and the list's focus.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import AxeBuilder from '@axe-core/playwright';
@@ -25,6 +26,10 @@ const STATES = [
     await page.waitForSelector('#stage iframe');
   } },
   { name: 'with the shortcut list open', reach: (page) => pressKey(page, '?') },
+  { name: 'with the drawing tool strip shown', reach: async (page) => {
+    await page.hover('#stage');
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('#drawtools')).opacity === '1');
+  } },
   { name: 'with the analysis drawer open, an event listed and the codes being edited', reach: async (page) => {
     await page.click('#drawer-toggle');
     await pressKey(page, '1');

@@ -40,6 +40,11 @@ export function setDrawingMode(on) {
   if (!on) {
     endDrawing();
   }
+  document.dispatchEvent(new CustomEvent('drawingmodechange', { detail: on }));
+}
+
+export function drawingModeOn() {
+  return drawingMode;
 }
 
 export function toggleDrawingMode() {

@@ -1,9 +1,9 @@
 // The drawing tool strip laid over the stage's top edge (shown while the
-// pointer or the focus is there) and the keys for drawing mode, the tools,
-// colour and width.
+// pointer or the focus is there, or while a finger draws) and the keys for
+// drawing mode, the tools, colour and width.
 import { stage } from '../core/stage.js';
 import { COLOURS, TOOLS, WIDTHS } from './shapes.js';
-import { canvas, setDrawingMode } from './telestrator.js';
+import { canvas, drawingModeOn, setDrawingMode } from './telestrator.js';
 import { HOLDS, drawingHold, drawingPen, setColour, setHold, setPauses, setTool, setWidth } from './pen.js';
 import { pressPanelButton } from '../player/replay.js';
 import { addShortcuts } from '../core/shortcuts.js';
@@ -52,11 +52,12 @@ let toolStrip = null;
 let stripParts = null;
 
 function makeToolStrip() {
-  const strip = document.createElement('div');
+  const strip = document.createElement('section');
   strip.id = 'drawtools';
-  strip.setAttribute('role', 'toolbar');
   strip.setAttribute('aria-label', 'Drawing tools');
   const parts = {};
+  parts.foldButton = stripButton(strip, '', '', () => foldStrip(!stripFolded));
+  parts.foldButton.className = 'fold';
   parts.toolButtons = TOOLS.map((tool) => stripButton(strip, tool.symbol, tool.shown + ' (' + tool.key.toUpperCase() + ')', () => chooseTool(tool.name)));
   parts.colourButtons = COLOURS.map(({ name, value }) => {
     const button = stripButton(strip, '', name[0].toUpperCase() + name.slice(1), () => setColour(value));
@@ -104,7 +105,15 @@ const SHOW_SETTING = {
   pauses: ({ pauseCheck }) => {
     pauseCheck.checked = drawingHold.pauses;
   },
-  fit: ({ fitButton }) => fitButton.setAttribute('aria-pressed', String(pictureFit() === 'whole'))
+  fit: ({ fitButton }) => fitButton.setAttribute('aria-pressed', String(pictureFit() === 'whole')),
+  fold: ({ foldButton }) => {
+    foldButton.hidden = !touching;
+    foldButton.textContent = stripFolded ? '▾ Tools' : '▴';
+    foldButton.title = stripFolded ? 'Show the drawing tools' : 'Fold the drawing tools';
+    foldButton.setAttribute('aria-label', foldButton.title);
+    foldButton.setAttribute('aria-expanded', String(!stripFolded));
+    toolStrip.classList.toggle('folded', stripFolded);
+  }
 };
 
 // The strip shows what the pen will do and what the source's work says:
@@ -125,6 +134,7 @@ document.addEventListener('picturefitchange', () => showPen('fit'));
 // Outside the stage, whose children stay as they are, but over its top edge;
 // inside it while it is full screen (the dock moves it), where nothing else
 // would show.
+// Never wider than the stage, so it widens no page, shown or not.
 function placeToolStrip() {
   if (!toolStrip) {
     return;
@@ -132,17 +142,22 @@ function placeToolStrip() {
   if (document.fullscreenElement === stage) {
     toolStrip.style.top = '';
     toolStrip.style.left = '';
+    toolStrip.style.maxWidth = '';
     return;
   }
   const box = stage.getBoundingClientRect();
   toolStrip.style.top = box.top + window.scrollY + 'px';
   toolStrip.style.left = box.left + window.scrollX + box.width / 2 + 'px';
+  toolStrip.style.maxWidth = Math.max(0, box.width - 2 * STRIP_MARGIN_PX) + 'px';
 }
 document.addEventListener('fullscreenchange', placeToolStrip);
+new ResizeObserver(placeToolStrip).observe(stage);
 
 // What keeps the strip shown: the pointer over the stage or the strip, or a
 // key that changed the pen a moment ago.
 const stripHolders = new Set();
+// The strip's room on either side of it within the stage.
+const STRIP_MARGIN_PX = 8;
 const STRIP_FLASH_MS = 2000;
 let stripFlash = null;
 
@@ -166,6 +181,34 @@ function holdStrip(holder, on) {
 }
 stage.addEventListener('pointerenter', () => holdStrip(stage, true));
 stage.addEventListener('pointerleave', () => holdStrip(stage, false));
+
+// A finger cannot hover: while touch is in use (the last pointer pressed, or
+// a touch screen without a mouse at load) and drawing mode is on, the strip
+// stays open, folded to its one button on request.
+let touching = matchMedia('(hover: none) and (pointer: coarse)').matches;
+let stripFolded = false;
+
+function followTouch() {
+  const open = touching && drawingModeOn();
+  if (open || toolStrip) {
+    holdStrip('touch', open);
+    showPen('fold');
+  }
+}
+
+function foldStrip(folded) {
+  stripFolded = folded;
+  showPen('fold');
+}
+
+document.addEventListener('pointerdown', (event) => {
+  if ((event.pointerType === 'touch') !== touching) {
+    touching = !touching;
+    followTouch();
+  }
+}, true);
+document.addEventListener('drawingmodechange', followTouch);
+followTouch();
 
 function flashStrip() {
   holdStrip('key', true);
