@@ -23,6 +23,7 @@ import './analysis/loop.js';
 import './analysis/playlist.js';
 import './analysis/event-list.js';
 import './analysis/labelbar.js';
+import './analysis/templates.js';
 import './analysis/lanes.js';
 import './analysis/matrix.js';
 import './analysis/event-filter.js';
