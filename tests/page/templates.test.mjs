@@ -3,7 +3,8 @@
 // fresh browser comes back whole; a broken file changes nothing.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { playerSuite, pauseAt, noteText } from './suite.mjs';
+import { playerSuite, pauseAt, noteText, videoReady } from './suite.mjs';
+import { MEDIA_HOST } from '../lib/browser.mjs';
 import { download, pressKey } from '../lib/gestures.mjs';
 import { openPaused, importWork, exportWork, GROUPS } from '../lib/analysis.mjs';
 
@@ -86,4 +87,21 @@ test('a code window saved as a template file opens in a fresh browser whole, and
   await page.waitForFunction(() => document.querySelector('#note').textContent.startsWith('Template Youth U12'));
   const saved = await savedProject(page);
   assert.deepEqual([saved.codes, saved.labelGroups, saved.template], [CODES, normalGroups, 'Youth U12']);
+});
+
+test('a template chosen for new sources is what a source without work yet starts with, and undo takes it back', async (t) => {
+  const { page } = await openPaused(suite, t);
+  await page.click('#tagbar .tag-edit');
+  await page.selectOption('#template-choice', { label: 'Basketball' });
+  await page.check('#template-new');
+  assert.equal(await noteText(page), 'New sources start with Basketball.');
+  await page.click('#tagbar .tag-edit');
+  await page.fill('#url', `${MEDIA_HOST}clip.webm`);
+  await page.click('#load');
+  await videoReady(page);
+  await page.waitForFunction(() => document.querySelector('#tagbar .tag span')?.textContent === '2 pts');
+  assert.equal(await noteText(page), 'Template Basketball in force: 12 codes, 3 label groups. Undo takes it back.');
+  await page.evaluate(() => document.activeElement?.blur());
+  await pressKey(page, 'ControlOrMeta+z');
+  assert.equal((await tagNames(page))[0], 'Goal');
 });

@@ -99,5 +99,8 @@ test('a group or label renamed renames it on the events, each label still once',
   const plain = { start: 1, end: 2, code: 'Goal', note: '' };
   const list = [plain, { ...plain, labels: [left, { group: 'Outcome', text: '+' }] }, { ...plain, labels: [wing, left] }];
   const rename = (label) => (label.group === 'Zone' && label.text === 'Left' ? wing : label);
-  assert.deepEqual(renameEventLabels(list, rename), [plain, { ...plain, labels: [wing, { group: 'Outcome', text: '+' }] }, { ...plain, labels: [wing] }]);
+  const renamed = renameEventLabels(list, rename);
+  assert.deepEqual(renamed, [plain, { ...plain, labels: [wing, { group: 'Outcome', text: '+' }] }, { ...plain, labels: [wing] }]);
+  const untouched = { ...plain, labels: [wing] };
+  assert.equal(renameEventLabels([untouched], rename)[0], untouched, 'an event the rename leaves alone stays the same');
 });

@@ -1,4 +1,4 @@
-// The codes in force for the open source: up to nine, on keys 1 to 9, kept
+// The codes in force for the open source: up to 60, each on its own key, kept
 // as a part of the work; what a code is lives in code-model.js.
 import { addWorkPart } from './work.js';
 import { UNCODED_COLOUR, checkCodes, codeChanges, copyCodes, defaultCodes } from './code-model.js';

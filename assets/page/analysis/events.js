@@ -9,7 +9,7 @@ import { pressStartStop } from './code-model.js';
 import { codeColour, codes } from './codes.js';
 import { MAX_EVENTS, checkEvents, copyEvent, copyEvents, derivedId, eventChanges, eventFault, eventTime, insertionIndex, mergeEvents, tagRange, toMillis } from './event-model.js';
 import { watchPlayhead } from '../core/playhead.js';
-import { labelName } from './label-model.js';
+import { labelName, renameEventLabels } from './label-model.js';
 import { NO_FILTER, filterEvents, sortEvents } from './event-query.js';
 
 /** @typedef {import('./event-query.js').EventFilter} EventFilter */
@@ -61,6 +61,14 @@ export function lastTagged() {
 /** @param {string} id */
 export function eventById(id) {
   return events.find((event) => event.id === id) ?? null;
+}
+
+/**
+ * The events with their labels renamed, those changed with a later change time.
+ * @param {(label: import('./label-model.js').EventLabel) => import('./label-model.js').EventLabel} rename
+ */
+export function eventsRelabelled(rename) {
+  return renameEventLabels(events, rename).map((event, i) => (event === events[i] ? event : { ...event, changed: changeTime(events[i].changed) }));
 }
 
 /**

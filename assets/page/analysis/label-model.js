@@ -221,7 +221,7 @@ export function typedLabels(typed) {
 
 /**
  * Events with their labels renamed (a group or a label renamed in its
- * group), each label still once.
+ * group), each label still once; an event the rename leaves alone is the same object.
  * @template {{ labels?: readonly EventLabel[] }} E
  * @param {readonly E[]} list
  * @param {(label: EventLabel) => EventLabel} rename
@@ -234,6 +234,7 @@ export function renameEventLabels(list, rename) {
     }
     const seen = new Set();
     const labels = event.labels.map(rename).filter((label) => !seen.has(labelKey(label)) && seen.add(labelKey(label)));
-    return { ...event, labels };
+    const same = labels.length === event.labels.length && labels.every((label, i) => labelKey(label) === labelKey(event.labels[i]));
+    return same ? event : { ...event, labels };
   });
 }

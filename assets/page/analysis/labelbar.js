@@ -6,10 +6,10 @@ import { noteChange } from './work.js';
 import { hotkeyFault } from './code-model.js';
 import { codes } from './codes.js';
 import { eventTime } from './event-model.js';
-import { editEvent, events, lastTagged } from './events.js';
+import { editEvent, eventsRelabelled, lastTagged } from './events.js';
 import { currentEvent } from './playlist.js';
 import { labelGroups, setLabelGroups } from './labels.js';
-import { MAX_EVENT_LABELS, MAX_LABEL_LENGTH, labelKeys, labelName, renameEventLabels, toggleLabel, typedLabels } from './label-model.js';
+import { MAX_EVENT_LABELS, MAX_LABEL_LENGTH, labelKeys, labelName, toggleLabel, typedLabels } from './label-model.js';
 
 /** @typedef {import('./label-model.js').LabelGroup} LabelGroup */
 /** @typedef {import('./label-model.js').EventLabel} EventLabel */
@@ -165,7 +165,7 @@ function groupEditor(group, g) {
     }
     const next = labelGroups();
     next[g].name = value;
-    change(next, renameEventLabels(events, (label) => (label.group === group.name ? { group: value, text: label.text } : label)));
+    change(next, eventsRelabelled((label) => (label.group === group.name ? { group: value, text: label.text } : label)));
   });
   name.className = 'group-name';
   row.append(name);
@@ -178,7 +178,7 @@ function groupEditor(group, g) {
       }
       const next = labelGroups();
       next[g].labels[i].text = value;
-      change(next, renameEventLabels(events, (one) => (one.group === group.name && one.text === label.text ? { group: group.name, text: value } : one)));
+      change(next, eventsRelabelled((one) => (one.group === group.name && one.text === label.text ? { group: group.name, text: value } : one)));
     });
     const remove = document.createElement('button');
     remove.type = 'button';

@@ -1,12 +1,13 @@
 // Code window templates: the two the page ships and those saved or opened in
-// this browser, put in force for the open source, saved as files; and which one the work last took.
+// this browser, put in force for the open source or for every new one, saved as files; and which one the work took.
 import { note } from '../core/stage.js';
 import { download } from '../core/download.js';
 import { fileBase } from '../core/file-names.js';
 import { noWorkReason } from './drawer.js';
 import { addWorkPart, noteChange, replaceWork, workAwaited, workSource } from './work.js';
-import { MAX_NAME_LENGTH, copyCodes } from './code-model.js';
+import { MAX_NAME_LENGTH, copyCodes, defaultCodes } from './code-model.js';
 import { codes } from './codes.js';
+import { events } from './events.js';
 import { copyLabelGroups } from './label-model.js';
 import { labelGroups } from './labels.js';
 import { BUILT_IN_TEMPLATES, checkTemplate, makeTemplate } from './template-model.js';
@@ -48,17 +49,46 @@ function keepTemplate(template) {
   }
 }
 
+// The template a source whose work is new starts with, kept for every source: a template, or none.
+const NEW_SOURCE_KEY = 'orbalix-sports-new-source-template';
+
+/** @returns {Template | null} */
+function newSourceTemplate() {
+  try {
+    const template = JSON.parse(localStorage.getItem(NEW_SOURCE_KEY) ?? 'null');
+    return template && checkTemplate(template) === null ? template : null;
+  } catch {
+    return null;
+  }
+}
+
+/** @param {Template | null} template @returns {boolean} whether it was kept */
+function setNewSourceTemplate(template) {
+  try {
+    if (template) {
+      localStorage.setItem(NEW_SOURCE_KEY, JSON.stringify(template));
+    } else {
+      localStorage.removeItem(NEW_SOURCE_KEY);
+    }
+    return true;
+  } catch {
+    return false;
+  }
+}
+
 const box = document.createElement('div');
 box.id = 'templates';
 box.hidden = true;
 box.innerHTML = '<span class="templates-title">Code window</span>'
   + '<label>Template <select id="template-choice"></select></label> <button type="button" id="template-use">Use</button>'
+  + '<label><input type="checkbox" id="template-new"> for new sources</label>'
   + '<label>Name <input type="text" id="template-name" size="14"></label> <button type="button" id="template-save">Save as template</button>'
   + '<button type="button" id="template-open">Open template file…</button><input type="file" id="template-file" accept=".json" hidden>';
 document.getElementById('drawer-body').insertBefore(box, document.getElementById('labelbar'));
 const choice = /** @type {HTMLSelectElement} */ (document.getElementById('template-choice'));
 const nameField = /** @type {HTMLInputElement} */ (document.getElementById('template-name'));
 const fileField = /** @type {HTMLInputElement} */ (document.getElementById('template-file'));
+const forNew = /** @type {HTMLInputElement} */ (document.getElementById('template-new'));
 nameField.maxLength = MAX_NAME_LENGTH;
 
 // Every template offered: the page's own first, then those saved here.
@@ -70,6 +100,9 @@ function offered() {
 function renderChoice() {
   choice.replaceChildren(new Option('choose…', ''), ...offered().map(({ shown }, i) => new Option(shown, String(i))));
   nameField.placeholder = templateUsed || 'My code window';
+  const chosen = newSourceTemplate();
+  forNew.checked = chosen !== null;
+  forNew.title = chosen ? 'New sources start with ' + chosen.name : 'New sources start with the page\'s nine codes';
 }
 
 // Puts the template's codes and label groups in force, as one step; the
@@ -94,6 +127,30 @@ document.getElementById('template-use').addEventListener('click', () => {
   }
   useTemplate(picked.template);
 });
+
+forNew.addEventListener('change', () => {
+  const picked = offered()[Number(choice.value)];
+  if (forNew.checked && (choice.value === '' || !picked)) {
+    forNew.checked = false;
+    note('Choose the template new sources are to start with.');
+    return;
+  }
+  const kept = setNewSourceTemplate(forNew.checked ? picked.template : null);
+  renderChoice();
+  note(!kept ? 'This browser could not keep the choice.'
+    : forNew.checked ? 'New sources start with ' + picked.template.name + '.' : 'New sources start with the page\'s nine codes.');
+});
+
+// A source whose work is new (no events, the page's codes, no labels, no
+// template) takes the template chosen for new sources, as a step undo takes back.
+function startNewSource() {
+  const template = newSourceTemplate();
+  const fresh = events.length === 0 && !templateUsed && labelGroups().length === 0
+    && JSON.stringify(codes) === JSON.stringify(defaultCodes());
+  if (template && workSource && fresh) {
+    useTemplate(template);
+  }
+}
 
 document.getElementById('template-save').addEventListener('click', () => {
   const name = nameField.value.trim() || templateUsed || 'My code window';
@@ -145,5 +202,11 @@ document.addEventListener('codeediting', (event) => {
     renderChoice();
   }
 });
-document.addEventListener('workload', renderChoice);
+document.addEventListener('workload', (event) => {
+  renderChoice();
+  // Once every view has taken the work that arrived.
+  if (/** @type {CustomEvent} */ (event).detail) {
+    queueMicrotask(startNewSource);
+  }
+});
 renderChoice();
