@@ -20,7 +20,8 @@ test('the page loads with no console error and plays the demo clip from 3 s', as
   const { page, seen, problems } = await suite.open(t);
   await playingPast(page, 3);
   await page.waitForFunction(() => /^00:0[3-9] \/ 00:40 · PLAYING$/.test(document.querySelector('#playclock').textContent));
-  assert.ok(seen.media.includes(`${DEMO_CLIP}#t=3`), seen.media.join(' '));
+  // The markup's own load of the clip, not a second one from 3 s.
+  assert.ok(seen.media.length > 0 && seen.media.every((address) => address === DEMO_CLIP), seen.media.join(' '));
   assert.deepEqual(seen.unexpected, []);
   assert.deepEqual(problems, []);
 });

@@ -62,7 +62,7 @@ test('the now-playing line and the source list name the clips', async (t) => {
 
 for (const query of ['', '?demo', '?demo=1']) {
   test(`the demo clip starts by itself, muted, from 3 s, and the clock counts (address "/${query}")`, async (t) => {
-    const { page } = await suite.open(t, query, {
+    const { page, seen } = await suite.open(t, query, {
       beforeLoad: () => {
         document.addEventListener('playing', (event) => {
           const video = event.target;
@@ -73,7 +73,9 @@ for (const query of ['', '?demo', '?demo=1']) {
     await page.waitForFunction(() => window.firstStart);
     const start = await page.evaluate(() => window.firstStart);
     assert.ok(start.time >= 3, `first started at ${start.time}`);
-    assert.deepEqual([start.muted, start.src], [true, `${DEMO_CLIP}#t=3`]);
+    // The markup's own load of the clip, asked for once.
+    assert.deepEqual([start.muted, start.src], [true, DEMO_CLIP]);
+    assert.deepEqual(seen.media, [DEMO_CLIP]);
     await waitForClock(page, /^00:0[3-9] \/ 00:40 · PLAYING$/);
   });
 }

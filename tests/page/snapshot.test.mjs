@@ -80,10 +80,11 @@ const FORBIDDEN = [
       // Out of the address field, so that s is a shortcut again.
       await page.locator('#panel h2').click();
     },
-    file: 'replay-00-07.png',
+    // Named by the embed's video, as its time cannot be read.
+    file: 'replay-dQw4w9WgXcQ.png',
     size: [640, 360],
     drawn: false,
-    why: /^Snapshot saved as replay-00-07\.png, with the drawing alone: .*embedded player.*\.$/,
+    why: /^Snapshot saved as replay-dQw4w9WgXcQ\.png, with the drawing alone: .*embedded player.*\.$/,
   },
 ];
 

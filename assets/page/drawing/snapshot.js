@@ -1,6 +1,6 @@
 // Snapshots: the current frame at the video's own size with the drawing
 // over it, or the drawing alone where the frame may not be read.
-import { note, v } from '../core/stage.js';
+import { note, sourceFileName, v, videoOnStage } from '../core/stage.js';
 import { clockTime } from '../core/time.js';
 import { drawShown } from './telestrator.js';
 import { download } from '../core/download.js';
@@ -9,8 +9,9 @@ import { FRAME_FORBIDDEN, frameShot, inDrawingUnits, pictureMissing, readable } 
 // The current frame at the video's own size with the drawings shown now over
 // it; the drawings alone on a transparent ground where the frame cannot be read.
 export function saveSnapshot() {
-  // The play clock's time, its colon a dash: Windows takes no colon in a file name.
-  const name = 'replay-' + clockTime(v.currentTime).replace(':', '-') + '.png';
+  // The play clock's time, its colon a dash: Windows takes no colon in a file
+  // name. An embed's time cannot be read, so its snapshot is named by its video.
+  const name = 'replay-' + (videoOnStage() ? clockTime(v.currentTime).replace(':', '-') : sourceFileName()) + '.png';
   let missing = pictureMissing();
   let shot = frameShot();
   if (!missing) {

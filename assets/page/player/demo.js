@@ -1,8 +1,11 @@
 // The demo clip's start: from 3 seconds, muted, as soon as the page is set up.
-import { DEMO_CLIP, v } from '../core/stage.js';
+import { v } from '../core/stage.js';
 
 v.muted = true;
 v.autoplay = true;
-v.src = DEMO_CLIP + '#t=3';
+// The markup's source is the demo clip, already on its way: set again (with
+// #t=3) it would be fetched twice. A time set before the clip's length is
+// known is where it starts.
+v.currentTime = 3;
 // Refused autoplay leaves the clip paused, which the badge and the clock show.
 v.play().catch(() => {});
