@@ -5,11 +5,33 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchFirefox, openPlayerInFirefox } from '../lib/firefox.mjs';
 import { playerSuite } from '../page/suite.mjs';
-import { openLocalFile, pauseAt, playingPast } from '../lib/gestures.mjs';
+import path from 'node:path';
+import { fixtures } from '../lib/browser.mjs';
+import { openLocalFile, pauseAt, playing, playingPast, pressKey, videoState } from '../lib/gestures.mjs';
 import { FRAMES_60, frameAfter, framesVisited } from '../lib/frames.mjs';
 
 const suite = playerSuite({ launch: launchFirefox, open: openPlayerInFirefox });
 const PRESSES = 120;
+
+const sound = (page) => videoState(page).then(({ volume, muted }) => ({ volume, muted }));
+
+test('the volume slider turns the sound on, m off and on again, and a chosen file keeps it', async (t) => {
+  const { page } = await suite.open(t);
+  await playing(page);
+  assert.deepEqual(await sound(page), { volume: 1, muted: true });
+  await page.focus('#vol');
+  await pressKey(page, 'ArrowLeft');
+  assert.deepEqual(await sound(page), { volume: 0.75, muted: false });
+  await page.evaluate(() => document.activeElement.blur());
+  for (const muted of [true, false]) {
+    await pressKey(page, 'm');
+    assert.deepEqual(await sound(page), { volume: 0.75, muted });
+  }
+  await openLocalFile(page, path.join(fixtures, 'clip.webm'));
+  await playing(page);
+  assert.deepEqual(await sound(page), { volume: 0.75, muted: false });
+  assert.equal(await page.evaluate(() => document.querySelector('#v').loop), false);
+});
 
 const run = (from, count, by) => Array.from({ length: count }, (_, i) => from + (i + 1) * by);
 

@@ -16,11 +16,13 @@ export const MEDIA_HOST = 'https://media.example/';
 
 // Paths on the made-up host; any other path there answers 404. Debian's
 // Chromium has no H.264, so the WebM clip stands in for the MP4 addresses.
+// /silent.webm it never answers.
 const MEDIA = {
   '/clip.webm': 'clip.webm',
   '/clip.mp4': 'clip.webm',
   '/live.webm': 'live.webm',
 };
+const SILENT = '/silent.webm';
 
 const EMBED_STUB = '<!doctype html><html><head><meta charset="utf-8"><title>embed</title></head>'
   + '<body style="margin:0;background:#222;color:#eee">embedded player stub</body></html>';
@@ -93,14 +95,19 @@ export function requestsSeen() {
 
 // How the test browser answers a request for href with the given Range
 // header, the page at origin being the launcher: 'continue' (to the
-// launcher), 'abort', or an answer ({ status, headers, body }). Notes the
+// launcher), 'abort', 'hold' (no answer ever), or an answer ({ status, headers, body }). Notes the
 // request in seen. The launcher's origin goes through (skin pictures noted on
-// the way), the known outside addresses get fixtures, and anything else is
-// aborted.
-export function answerFor(href, range, origin, seen) {
+// the way), and so do the origins of media servers on this machine named in
+// through (their clips noted as media); the known outside addresses get
+// fixtures, and anything else is aborted.
+export function answerFor(href, range, origin, seen, through = []) {
   const url = new URL(href);
   if (url.origin === origin) {
     if (url.pathname.startsWith('/skins/')) seen.skins.push(url.href);
+    return 'continue';
+  }
+  if (through.includes(url.origin)) {
+    seen.media.push(url.href);
     return 'continue';
   }
   const address = url.origin + url.pathname;
@@ -110,6 +117,7 @@ export function answerFor(href, range, origin, seen) {
   }
   if (url.origin + '/' === MEDIA_HOST) {
     seen.media.push(url.href);
+    if (url.pathname === SILENT) return 'hold';
     const name = MEDIA[url.pathname];
     if (!name) return { status: 404, headers: { 'content-type': 'text/plain' }, body: Buffer.from('not found') };
     return mediaAnswer(range, fixture(name), 'video/webm');
@@ -125,11 +133,12 @@ export function answerFor(href, range, origin, seen) {
 // Routes every request of the context as answerFor says and gives the lists
 // of requests seen. pageHeaders are added to the launcher's answers for
 // documents (a Permissions-Policy, say).
-export async function routeFixtures(context, origin, { pageHeaders = null } = {}) {
+export async function routeFixtures(context, origin, { pageHeaders = null, through = [] } = {}) {
   const seen = requestsSeen();
   await context.route('**/*', async (route) => {
     const request = route.request();
-    const answer = answerFor(request.url(), request.headers().range, origin, seen);
+    const answer = answerFor(request.url(), request.headers().range, origin, seen, through);
+    if (answer === 'hold') return;
     if (answer === 'abort') return route.abort('blockedbyclient');
     if (answer !== 'continue') return route.fulfill(answer);
     if (pageHeaders && request.resourceType() === 'document') {
@@ -157,12 +166,13 @@ export function routeDemoClipOnly(context, origin, clip) {
 // Console errors and page errors, unhandled rejections among them, are kept.
 // beforeLoad, a function, runs in the page before any of its scripts;
 // hasTouch gives the page a touch screen; device holds further options of
-// the context (isMobile, deviceScaleFactor and the like).
+// the context (isMobile, deviceScaleFactor and the like); through names the
+// origins of media servers on this machine that the page may reach.
 export async function openPlayer(browser, server, query = null,
-  { viewport = { width: 1280, height: 900 }, pageHeaders = null, beforeLoad = null, hasTouch = false, device = {} } = {}) {
+  { viewport = { width: 1280, height: 900 }, pageHeaders = null, beforeLoad = null, hasTouch = false, device = {}, through = [] } = {}) {
   const context = await browser.newContext({ viewport, hasTouch, ...device });
   const origin = new URL(server.url).origin;
-  const seen = await routeFixtures(context, origin, { pageHeaders });
+  const seen = await routeFixtures(context, origin, { pageHeaders, through });
   const page = await context.newPage();
   const problems = [];
   page.on('console', (message) => {

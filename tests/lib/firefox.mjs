@@ -41,6 +41,7 @@ export async function openPlayerInFirefox(browser, server, query = null, { viewp
     // The browser's own data: and blob: addresses never leave it.
     if (!/^https?:/.test(request.url())) return unlessGone(request.continue());
     const answer = answerFor(request.url(), request.headers().range, origin, seen);
+    if (answer === 'hold') return undefined;
     if (answer === 'continue') return unlessGone(request.continue());
     if (answer === 'abort') return unlessGone(request.abort('blockedbyclient'));
     return unlessGone(request.respond({ status: answer.status, headers: answer.headers, body: answer.body }));

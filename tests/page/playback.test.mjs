@@ -6,7 +6,7 @@ import path from 'node:path';
 import { fixtures, EMBED_ENDPOINT, DEMO_CLIP } from '../lib/browser.mjs';
 import { playerSuite } from './suite.mjs';
 import {
-  videoReady, playing, pauseAt, seekBy, videoState, clickOn, keyPress, drawStroke, surfaceDigest,
+  videoReady, playing, pauseAt, seekBy, videoState, clickOn, keyPress, pressKey, drawStroke, surfaceDigest,
 } from '../lib/gestures.mjs';
 
 const suite = playerSuite();
@@ -59,13 +59,19 @@ test('the 10-second jumps, by button or j and l, and the 5-second arrow keys mov
   }
 });
 
-test('the volume slider sets the volume and leaves the video muted', async (t) => {
+test('the volume slider sets the volume and turns the sound on; m turns it off and on', async (t) => {
   const { page } = await suite.open(t);
   assert.equal(await page.inputValue('#vol'), '0.8');
-  assert.equal((await videoState(page)).volume, 1);
+  assert.deepEqual(await videoState(page).then(({ volume, muted }) => [volume, muted]), [1, true]);
   await page.fill('#vol', '0.3');
-  const state = await videoState(page);
-  assert.deepEqual([state.volume, state.muted], [0.3, true]);
+  assert.deepEqual(await videoState(page).then(({ volume, muted }) => [volume, muted]), [0.3, false]);
+  for (const muted of [true, false]) {
+    await pressKey(page, 'm');
+    assert.deepEqual(await videoState(page).then(({ volume, muted }) => [volume, muted]), [0.3, muted]);
+  }
+  await pressKey(page, '?');
+  const rows = await page.$$eval('#shortcuts tr', (all) => all.map((row) => [...row.cells].map((cell) => cell.textContent)));
+  assert.ok(rows.some(([key, does]) => key === 'M' && does === 'Sound off / on'), JSON.stringify(rows));
 });
 
 test('the speed drop-down offers five rates and sets the one chosen', async (t) => {

@@ -4,7 +4,7 @@ import { sourceBase } from './file-names.js';
 
 export const DEMO_CLIP = 'https://interactive-examples.mdn.mozilla.net/media/cc0-videos/flower.mp4';
 const DEMO_NAME = 'MDN Flower CC0';
-const SOURCE_FAILED = 'This source could not be loaded or played.';
+export const SOURCE_FAILED = 'This source could not be loaded or played.';
 
 export const query = new URLSearchParams(location.search);
 export const v = /** @type {HTMLVideoElement} */ (document.getElementById('v'));
@@ -20,6 +20,11 @@ export function videoOnStage() {
 
 export function note(text) {
   noteText.textContent = text;
+}
+
+// Whether the note still says text, nothing having been said since.
+export function noteSays(text) {
+  return noteText.textContent === text;
 }
 
 // What plays now: kind is 'demo', 'address', 'file' or 'embed'; name is what
@@ -41,15 +46,21 @@ export function announceSource(source) {
   v.dispatchEvent(new CustomEvent('sourcechange', { detail: source }));
 }
 
-// A start overtaken by a newer source (AbortError) is no failure; anything
-// else the user should hear about.
+// True while a source the user chose has been asked to play and has not yet
+// answered with anything of itself.
+export function awaitingSource() {
+  const chosen = currentSource.kind === 'address' || currentSource.kind === 'file';
+  return chosen && !v.paused && !v.error && v.readyState === v.HAVE_NOTHING;
+}
+
+// A start overtaken by a newer source (AbortError) is no failure; a source
+// that fails says so by its error event, which the sources' owner hears;
+// anything else the user should hear about.
 export function start() {
   v.play().catch((error) => {
-    if (error.name === 'AbortError') {
+    if (error.name === 'AbortError' || error.name === 'NotSupportedError') {
       return;
     }
     note(error.name === 'NotAllowedError' ? 'The browser refused to start playback.' : SOURCE_FAILED);
   });
 }
-
-v.addEventListener('error', () => note(SOURCE_FAILED));

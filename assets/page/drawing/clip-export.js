@@ -5,7 +5,7 @@ import { note, sourceFileName, start, v, videoOnStage } from '../core/stage.js';
 import { clockTime } from '../core/time.js';
 import { blockDrawingPauses, drawShown } from './telestrator.js';
 import { download } from '../core/download.js';
-import { FRAME_FORBIDDEN, blankShot, frameShot, inDrawingUnits, pictureMissing, readable } from './frame.js';
+import { blankShot, frameShot, inDrawingUnits, pictureForbidden, pictureMissing, readable } from './frame.js';
 import { loopRange } from '../analysis/loop.js';
 import { currentEvent } from '../analysis/playlist.js';
 import { seekableWebm } from './webm-duration.js';
@@ -89,7 +89,7 @@ function clipRefusal(range, choice) {
   const probe = blankShot(1, 1);
   probe.drawImage(v, 0, 0, 1, 1);
   if (!readable(probe)) {
-    return FRAME_FORBIDDEN;
+    return pictureForbidden();
   }
   if (!clipFormat(false) || !('requestVideoFrameCallback' in v)) {
     return 'this browser cannot record video';
@@ -181,6 +181,7 @@ function recordClip(range) {
     }
     v.removeEventListener('pause', paused);
     v.removeEventListener('waiting', paused);
+    v.removeEventListener('ended', ended);
     v.removeEventListener('sourcechange', cancel);
     v.pause();
     if (recorder.state === 'inactive') {
@@ -190,6 +191,8 @@ function recordClip(range) {
     }
   };
   const cancel = () => finish(false);
+  // A clip that does not loop stops at its end, short of any frame past the range.
+  const ended = () => finish(true);
   // The user's own pause pauses the recording too, and so does a video
   // waiting for data; the next frame played goes on with it.
   const paused = () => {
@@ -249,6 +252,7 @@ function recordClip(range) {
     }
     v.addEventListener('pause', paused);
     v.addEventListener('waiting', paused);
+    v.addEventListener('ended', ended);
     watch = v.requestVideoFrameCallback(frameShown);
     start();
   }, { once: true });

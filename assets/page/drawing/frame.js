@@ -1,9 +1,10 @@
 // The video's picture as snapshots and clips take it: whether there is one
 // to read, canvases to draw it on, and how drawing units map onto its pixels.
-import { v, videoOnStage } from '../core/stage.js';
+import { playingSource, v, videoOnStage } from '../core/stage.js';
 import { DEFAULT_FRAME, FRAME_HEIGHT } from './fit.js';
 
-export const FRAME_FORBIDDEN = 'the browser does not let the page read the picture of a clip from another site that has not allowed it';
+const FRAME_REFUSED = 'the browser does not let the page read the picture of a clip from another site that has not allowed it';
+const DEMO_UNASKED = 'the browser does not let the page read the picture of the demo, a clip from another site played without asking for leave';
 export const EMBED_UNREADABLE = 'the browser does not let the page read the embedded player\'s picture';
 export const NO_PICTURE = 'the video has no picture yet';
 
@@ -41,6 +42,12 @@ export function frameShot() {
 export function inDrawingUnits(shot) {
   const scale = shot.canvas.height / FRAME_HEIGHT;
   shot.setTransform(scale, 0, 0, scale, 0, 0);
+}
+
+// Why the picture drawn could not be read: a clip by address is asked for
+// leave, and played without only where its site refused; the demo never is.
+export function pictureForbidden() {
+  return playingSource().kind === 'demo' ? DEMO_UNASKED : FRAME_REFUSED;
 }
 
 // Drawing a clip from another site that has not allowed it taints the canvas.

@@ -4,7 +4,7 @@ import { note, sourceFileName, v, videoOnStage } from '../core/stage.js';
 import { clockTime } from '../core/time.js';
 import { drawShown } from './telestrator.js';
 import { download } from '../core/download.js';
-import { FRAME_FORBIDDEN, frameShot, inDrawingUnits, pictureMissing, readable } from './frame.js';
+import { frameShot, inDrawingUnits, pictureForbidden, pictureMissing, readable } from './frame.js';
 
 // The current frame at the video's own size with the drawings shown now over
 // it; the drawings alone on a transparent ground where the frame cannot be read.
@@ -17,7 +17,7 @@ export function saveSnapshot() {
   if (!missing) {
     shot.drawImage(v, 0, 0);
     if (!readable(shot)) {
-      missing = FRAME_FORBIDDEN;
+      missing = pictureForbidden();
       shot = frameShot();
     }
   }

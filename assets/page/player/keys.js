@@ -2,7 +2,7 @@
 // screen, undo and redo, and the snapshot, first in the shortcut list.
 import { ON_MAC, addShortcuts } from '../core/shortcuts.js';
 import { redoStep, undoStep } from '../core/history.js';
-import { jump, normalSpeed, showStageFullscreen, stepSpeed, togglePlay } from './player.js';
+import { jump, normalSpeed, showStageFullscreen, stepSpeed, toggleMute, togglePlay } from './player.js';
 import { pressPanelButton, stepFrame } from './replay.js';
 import { saveSnapshot } from '../drawing/snapshot.js';
 import { togglePictureFit } from './picture-fit.js';
@@ -19,6 +19,7 @@ addShortcuts([
   { key: '<', shown: '<', does: 'Slower: the Speed drop-down\'s rate below', run: () => stepSpeed(-1) },
   { key: '>', shown: '>', does: 'Faster: the Speed drop-down\'s rate above', run: () => stepSpeed(1) },
   { key: 'Backspace', shown: 'Backspace', does: 'Normal speed (1×)', run: normalSpeed },
+  { key: 'm', shown: 'M', does: 'Sound off / on', run: toggleMute },
   { key: 'r', shown: 'R', does: 'Slow replay from 10 s back', run: () => pressPanelButton('replay') },
   { key: 'f', shown: 'F', does: 'Full screen', run: showStageFullscreen },
   { key: 'v', shown: 'V', does: 'Whole picture / fill the stage', run: togglePictureFit },

@@ -1,6 +1,6 @@
 // The now-playing line: the source's name and the play clock; the
 // equalizer's sliders are markup alone.
-import { playingSource, v } from '../core/stage.js';
+import { awaitingSource, playingSource, v } from '../core/stage.js';
 import { clockDuration, clockTime } from '../core/time.js';
 
 const CLOCK_INTERVAL_MS = 250;
@@ -15,7 +15,8 @@ v.addEventListener('sourcechange', (event) => {
 setInterval(() => {
   let text = EMBED_CLOCK;
   if (playingSource().kind !== 'embed') {
-    const state = v.paused ? 'PAUSED' : 'PLAYING';
+    // A source that has not answered is not playing, though asked to.
+    const state = awaitingSource() ? 'WAITING' : v.paused ? 'PAUSED' : 'PLAYING';
     text = clockTime(v.currentTime) + ' / ' + clockDuration(v.duration) + ' · ' + state;
   }
   if (clock.textContent !== text) {
