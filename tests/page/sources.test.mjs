@@ -53,6 +53,7 @@ for (const { name, load } of CHOSEN) {
     await ended;
     const state = await videoState(page);
     assert.ok(state.paused && state.time > 39.9, `${state.paused ? 'paused' : 'playing'} at ${state.time}`);
+    assert.equal(await noteText(page), 'clip.webm played to its end.');
     await openDrawer(page);
     await pressKey(page, '1');
     assert.deepEqual(await eventRows(page), [{ time: '00:35.0', code: 'Goal', note: '' }]);

@@ -106,6 +106,12 @@ v.addEventListener('loadeddata', () => {
     sayOfSource(playingSource().name + ' is loaded, paused.');
   }
 });
+// A chosen source stops at its end, which the note tells, as the demo would loop.
+v.addEventListener('ended', () => {
+  if (stillSaidOfSource()) {
+    sayOfSource(playingSource().name + ' played to its end.');
+  }
+});
 
 // A source of its own: what the user chooses plays once to its end, where
 // the demo loops.
