@@ -35,6 +35,11 @@ int file_write_error(const char* name, std::size_t needed);
 // pipe, which is written into rather than replaced.
 bool names_device(const char* path);
 
+// The file that path names once symbolic links are followed, written into
+// followed (temporary_name_size bytes); path itself where it is no link, or
+// one to nothing.
+const char* followed_links(const char* path, char* followed);
+
 // Whether path names where the program's standard output goes.
 bool names_standard_output(const char* path);
 

@@ -2,7 +2,9 @@
 #include "files.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -183,6 +185,13 @@ int file_write_error(const char*, std::size_t) {
 bool names_device(const char* path) {
     struct stat found;
     return stat(path, &found) == 0 && !S_ISREG(found.st_mode) && !S_ISDIR(found.st_mode);
+}
+
+const char* followed_links(const char* path, char* followed) {
+    static_assert(temporary_name_size >= PATH_MAX, "realpath writes up to PATH_MAX bytes");
+    struct stat found;
+    if (lstat(path, &found) != 0 || !S_ISLNK(found.st_mode)) return path;
+    return realpath(path, followed) != nullptr ? followed : path;
 }
 
 bool names_standard_output(const char* path) {

@@ -194,6 +194,11 @@ bool names_device(const char* path) {
            (found.st_mode & _S_IFMT) != _S_IFDIR;
 }
 
+const char* followed_links(const char* path, char*) {
+    // Links are rare on Windows; a target that is one is replaced like a file.
+    return path;
+}
+
 bool names_standard_output(const char* path) {
     // The console is where the output goes when it goes to no file or pipe.
     char device[5];

@@ -65,12 +65,16 @@ int export_screenshot(const char* path, const char* theme) {
         // The capture goes to a file of its own first and takes the target's
         // name only once it is complete, so a full disk, a failed write or an
         // interrupt never leaves a cut capture, nor destroys a file that was there.
+        // A link stays a link and what it points to gets the capture, as a
+        // write into it would: /dev/stderr names where standard error goes.
+        char followed[temporary_name_size];
+        const char* target = followed_links(path, followed);
         char temporary[temporary_name_size];
-        std::FILE* file = create_temporary_beside(path, temporary);
+        std::FILE* file = create_temporary_beside(target, temporary);
         if (file == nullptr) return report_failure(errno);
         error = write_capture(file, temporary);
         if (error == 0)
-            error = commit_temporary(file, temporary, path);
+            error = commit_temporary(file, temporary, target);
         else
             discard_temporary(file, temporary);
     }

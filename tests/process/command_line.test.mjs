@@ -156,6 +156,27 @@ for (const [target, kind] of outputs) {
     });
 }
 
+// A link is followed: the file it points to gets the capture, and the link
+// stays. Through /dev/stderr, the file standard error goes to gets it.
+test('a target that is a link leaves the link and puts the capture where it points',
+  { skip: wrapper ? 'needs the native build' : false }, () => {
+    const dir = scratch();
+    fs.mkdirSync(path.join(dir, 'pictures'));
+    fs.writeFileSync(path.join(dir, 'pictures', 'kept.png'), 'the picture that was there before');
+    fs.symlinkSync(path.join('pictures', 'kept.png'), path.join(dir, 'out.png'));
+    fs.symlinkSync('/proc/self/fd/2', path.join(dir, 'errors'));
+    const errors = fs.openSync(path.join(dir, 'errors.txt'), 'w');
+    for (const [target, file, stderr] of [['out.png', 'pictures/kept.png', 'pipe'], ['errors', 'errors.txt', errors]]) {
+      const result = spawnSync(exe, ['--screenshot', target], { cwd: dir, stdio: ['ignore', 'pipe', stderr] });
+      assert.deepEqual([result.status, String(result.stdout)], [0, confirmation(target)], target);
+      assert.ok(fs.readFileSync(path.join(dir, file)).equals(capture), `${target}: ${file} holds the capture`);
+      assert.ok(fs.lstatSync(path.join(dir, target)).isSymbolicLink(), `${target} is still a link`);
+    }
+    fs.closeSync(errors);
+    assert.deepEqual(fs.readdirSync(dir).sort(), ['errors', 'errors.txt', 'out.png', 'pictures']);
+    assert.deepEqual(fs.readdirSync(path.join(dir, 'pictures')), ['kept.png']);
+  });
+
 // An export whose writes into its first temporary strace slows by 1 s each,
 // time enough to act while it is under way. Resolves once the first write is
 // in the temporary, with the pid of the launcher itself (strace's child).
