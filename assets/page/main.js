@@ -31,6 +31,7 @@ import './analysis/trim.js';
 import './analysis/csv.js';
 import './analysis/exchange.js';
 import './analysis/work-list.js';
+import './analysis/reels.js';
 import './drawing/webm-duration.js';
 import './drawing/clip-timeline.js';
 import './drawing/clip-export.js';
