@@ -8,7 +8,7 @@ import { fixtures, MEDIA_HOST } from '../lib/browser.mjs';
 import { playerSuite, videoReady, pauseAt, noteText } from './suite.mjs';
 import { pressKey } from '../lib/gestures.mjs';
 import { openDrawer, openPaused, eventRows } from '../lib/analysis.mjs';
-import { eventsStored, storedRecord, workReady } from '../lib/work-store.mjs';
+import { DEMO_SOURCE, eventsStored, storedRecord, workReady, workRecord } from '../lib/work-store.mjs';
 
 const suite = playerSuite();
 const CLIP = readFileSync(path.join(fixtures, 'clip.webm'));
@@ -107,3 +107,26 @@ for (const { answer, codes, copyKept } of ANSWERS) {
     assert.match(entries[0], copyKept ? /^match\.webm · / : /^match \(copy\)\.webm · .*\(open now\)$/);
   });
 }
+
+test('work an earlier version of the store holds loads, and is listed with no time of change', async (t) => {
+  const demo = workRecord(DEMO_SOURCE, { events: [{ start: 4, end: 9, code: 'Goal', note: 'kept' }] });
+  const key = `address:${ADDRESS}`;
+  const address = workRecord({ kind: 'address', name: 'clip.webm', key }, { events: [{ start: 1, end: 2, code: 'Shot', note: '' }] });
+  // The store as its first version made it, before the page opens it.
+  const plant = (records) => {
+    const open = indexedDB.open('orbalix-sports', 1);
+    open.onupgradeneeded = () => {
+      const store = open.result.createObjectStore('work');
+      for (const [name, record] of records) store.put(record, name);
+    };
+    open.onsuccess = () => open.result.close();
+  };
+  const { page } = await suite.open(t, null, { beforeLoad: `(${plant})(${JSON.stringify([['demo', demo], [key, address]])})` });
+  await videoReady(page);
+  await workReady(page);
+  assert.deepEqual(await eventRows(page), [{ time: '00:04.0', code: 'Goal', note: 'kept' }]);
+  assert.deepEqual(await savedWork(page), [
+    'clip.webm · length unknown · 1 event · changed before this was kept',
+    'MDN Flower CC0 · length unknown · 1 event · changed before this was kept (open now)',
+  ]);
+});
