@@ -2,13 +2,15 @@
 // against a bare page that plays the same clip in a <video> of the same size,
 // in one Chromium, the two taking turns. Started by bench/page-cost.
 // BENCH_ROUNDS and BENCH_SECONDS change the effort; BENCH_EVENTS gives the
-// player page that many events on the demo clip, with the event list open.
+// player page that many events on the demo clip, and BENCH_LIST=open opens
+// the drawer on their list.
 import { startServer } from '../tests/lib/launcher.mjs';
 import { launchBrowser, routeFixtures, answerFor, requestsSeen, DEMO_CLIP } from '../tests/lib/browser.mjs';
 
 const rounds = Number(process.env.BENCH_ROUNDS ?? 5);
 const seconds = Number(process.env.BENCH_SECONDS ?? 10);
 const eventCount = Number(process.env.BENCH_EVENTS ?? 0);
+const listOpen = process.env.BENCH_LIST === 'open';
 const viewport = { width: 1280, height: 900 };
 const BARE_PAGE = 'https://bare.example/';
 
@@ -81,7 +83,9 @@ async function measure(browser, browserSession, server, kind, box) {
     return !video.paused && video.readyState >= 3 && video.currentTime > 3.2;
   });
   if (kind === 'page' && eventCount) {
-    await page.click('#drawer-toggle');
+    if (listOpen) {
+      await page.click('#drawer-toggle');
+    }
     await page.waitForFunction((count) => document.querySelector('#work-status')?.getAttribute('aria-busy') === 'false'
       && document.querySelector('#event-list li') !== null && document.body.textContent.includes(`of ${count}`), eventCount);
   }
@@ -119,7 +123,7 @@ try {
   }
   const figure = (kind, key) => median(results[kind].map((r) => r[key]));
   const percent = (x) => `${(100 * x).toFixed(1)} %`;
-  const withEvents = eventCount ? `, ${eventCount} events with the list open` : '';
+  const withEvents = eventCount ? `, ${eventCount} events${listOpen ? ' with their list open' : ''}` : '';
   console.log(`${rounds} rounds of ${seconds} s playback each, video ${box.width}x${box.height}${withEvents}, medians\n`);
   console.log('| measure | player page | bare page | page/bare |');
   console.log('|---|---|---|---|');
