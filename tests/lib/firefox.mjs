@@ -18,9 +18,10 @@ export function launchFirefox() {
 }
 
 // Opens the page at server.url with the given query (null for the launch URL
-// itself) in a fresh context.
+// itself) in a fresh context; through names the origins of media servers on
+// this machine that the page may reach.
 // Console errors and page errors are kept in problems.
-export async function openPlayerInFirefox(browser, server, query = null, { viewport = { width: 1280, height: 900 } } = {}) {
+export async function openPlayerInFirefox(browser, server, query = null, { viewport = { width: 1280, height: 900 }, through = [] } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
@@ -40,7 +41,7 @@ export async function openPlayerInFirefox(browser, server, query = null, { viewp
   page.on('request', (request) => {
     // The browser's own data: and blob: addresses never leave it.
     if (!/^https?:/.test(request.url())) return unlessGone(request.continue());
-    const answer = answerFor(request.url(), request.headers().range, origin, seen);
+    const answer = answerFor(request.url(), request.headers().range, origin, seen, through);
     if (answer === 'hold') return undefined;
     if (answer === 'continue') return unlessGone(request.continue());
     if (answer === 'abort') return unlessGone(request.abort('blockedbyclient'));
