@@ -19,6 +19,8 @@ const goodEvents = (count) => Array.from({ length: count }, (_, i) => ({ start: 
 // page left it in local storage, from where it moves to the store.
 async function openWithStore(t, stored) {
   const player = await suite.open(t);
+  // Once this page has read its own: else it may move the record over itself.
+  await workReady(player.page);
   await player.page.evaluate((value) => localStorage.setItem('orbalix-sports.work.demo', value), stored);
   await player.page.reload();
   await videoReady(player.page);

@@ -131,10 +131,9 @@ function showPen(changed = null) {
 document.addEventListener('penchange', (event) => showPen(/** @type {CustomEvent} */ (event).detail.changed));
 document.addEventListener('picturefitchange', () => showPen('fit'));
 
-// Outside the stage, whose children stay as they are, but over its top edge;
-// inside it while it is full screen (the dock moves it), where nothing else
-// would show.
-// Never wider than the stage, so it widens no page, shown or not.
+// Outside the stage, whose children stay as they are, but over its top edge
+// and never wider than it, so it widens no page, shown or not; inside it
+// while it is full screen (the dock moves it), where nothing else would show.
 function placeToolStrip() {
   if (!toolStrip) {
     return;
