@@ -105,3 +105,15 @@ test('a template chosen for new sources is what a source without work yet starts
   await pressKey(page, 'ControlOrMeta+z');
   assert.equal((await tagNames(page))[0], 'Goal');
 });
+
+test('at 1280 by 800 either template\'s labels take no more of the window than the list gives up, so the stage stays in sight', async (t) => {
+  const { page } = await suite.open(t, null, { viewport: { width: 1280, height: 800 } });
+  await videoReady(page);
+  const events = Array.from({ length: 12 }, (_, i) => ({ start: 2 * i, end: 2 * i + 1, code: 'Goal', note: `goal ${i + 1}` }));
+  await importWork(page, 'many.json', JSON.stringify({ format: 'orbalix-sports-project', version: 2, events }), 'replace');
+  for (const name of ['Football – team', 'Basketball']) {
+    await chooseTemplate(page, name);
+    const [stage, drawer] = await page.evaluate(() => ['#stage', '#drawer'].map((selector) => document.querySelector(selector).getBoundingClientRect().toJSON()));
+    assert.ok(drawer.top >= stage.bottom, `${name}: drawer at ${drawer.top}, stage to ${stage.bottom}`);
+  }
+});
