@@ -5,12 +5,19 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite, pauseAt, noteText } from './suite.mjs';
 import { pressKey } from '../lib/gestures.mjs';
-import { openPaused, importWork, exportWork, timelineMarks, GROUPS, project } from '../lib/analysis.mjs';
+import { CLIP_LENGTH, openPaused, importWork, exportWork, timelineMarks, GROUPS, project } from '../lib/analysis.mjs';
 
 const suite = playerSuite();
 
 
 const shownLabels = (page) => page.$$eval('#event-list li .ev-labels', (all) => all.map((one) => one.textContent));
+// The timeline by code's tip over a lane (from 0) at a time: its ruler is 16 px, a lane 14 px, the names 84 px.
+async function lanesTip(page, lane, time) {
+  if (await page.getAttribute('#lanes-toggle', 'aria-expanded') !== 'true') await page.click('#lanes-toggle');
+  const box = await page.locator('#lanes').boundingBox();
+  await page.mouse.move(box.x + 84 + time / CLIP_LENGTH * (box.width - 84), box.y + 16 + lane * 14 + 7);
+  return page.textContent('#lanes-tip');
+}
 const undo = (page) => pressKey(page, 'ControlOrMeta+z');
 const redo = (page) => pressKey(page, 'ControlOrMeta+Shift+z');
 
@@ -32,6 +39,7 @@ for (const { name, put } of [
     assert.deepEqual(await shownLabels(page), ['Outcome: +, Zone: Left']);
     const tips = (await timelineMarks(page)).filter((mark) => mark.kind === 'event').map((mark) => mark.tip);
     assert.deepEqual(tips, ['Shot · 00:05.0–00:13.0 · Outcome: +, Zone: Left']);
+    assert.equal(await lanesTip(page, 1, 9), '00:09 · Shot 00:05.0–00:13.0 · Outcome: +, Zone: Left');
     await undo(page);
     assert.deepEqual(await shownLabels(page), ['Outcome: +']);
     await undo(page);

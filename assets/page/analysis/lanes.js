@@ -7,6 +7,7 @@ import { watchPlayhead } from '../core/playhead.js';
 import { clockTime } from '../core/time.js';
 import { codeColour, codes } from './codes.js';
 import { eventTime } from './event-model.js';
+import { labelName } from './label-model.js';
 import { editEvent, shownEvents } from './events.js';
 import { clipLength } from './timeline.js';
 import {
@@ -166,7 +167,8 @@ function showTip(event) {
     tip.hidden = true;
     return;
   }
-  const text = clockTime(time) + (hit ? ' · ' + hit.code + ' ' + eventTime(hit.start) + '–' + eventTime(hit.end) + (hit.note ? ' · ' + hit.note : '') : '');
+  const text = clockTime(time) + (hit ? ' · ' + hit.code + ' ' + eventTime(hit.start) + '–' + eventTime(hit.end)
+    + (hit.labels?.length ? ' · ' + hit.labels.map(labelName).join(', ') : '') + (hit.note ? ' · ' + hit.note : '') : '');
   if (tip.textContent !== text) {
     tip.textContent = text;
   }
