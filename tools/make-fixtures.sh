@@ -20,3 +20,10 @@ ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=160x90:rate=25:d
 ffmpeg -hide_banner -loglevel error -y -f lavfi \
   -i "color=c=gray:size=160x90:rate=60:duration=4,format=gray,geq=lum='255*mod(floor(N/pow(2,floor(X/20))),2)'" \
   -pix_fmt yuv420p -c:v libvpx -crf 10 -b:v 100k -g 60 -an -metadata title= frames60.webm
+
+# 8 s at 25 frames a second with the same burned-in frame number, and a
+# tone, for the reel export's frame-exact and in-step checks.
+ffmpeg -hide_banner -loglevel error -y -f lavfi \
+  -i "color=c=gray:size=160x90:rate=25:duration=8,format=gray,geq=lum='255*mod(floor(N/pow(2,floor(X/20))),2)'" \
+  -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=8" \
+  -pix_fmt yuv420p -c:v libvpx -crf 10 -b:v 100k -g 25 -c:a libopus -b:a 48k -ac 2 -metadata title= frames25.webm

@@ -1,7 +1,7 @@
 // Playlists of moments: the check of saved values, reordering, merging and the steps a reel plays.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { checkPlaylists, freshName, itemFromEvent, mergePlaylists, moveItem, reelLength, reelSteps } from '../../assets/page/analysis/reel-model.js';
+import { checkPlaylists, framePlacement, freshName, itemFromEvent, mergePlaylists, moveItem, reelLength, reelSteps } from '../../assets/page/analysis/reel-model.js';
 
 const item = (fields = {}) => ({ id: 'i', event: null, code: 'Shot', start: 2, end: 3, title: '', card: 2, note: '', ...fields });
 const lists = (...items) => ({ version: 1, lists: [{ id: 'a', name: 'Reel', items }] });
@@ -50,4 +50,18 @@ test('an event becomes an item with its range, code and note; merges add only pl
   const incoming = { version: 1, lists: [{ id: 'a', name: 'Theirs', items: [] }, { id: 'b', name: 'New', items: [] }] };
   assert.deepEqual(mergePlaylists(here, incoming).lists.map((list) => list.name), ['Mine', 'New']);
   assert.equal(freshName([{ name: 'Playlist' }, { name: 'Playlist 2' }], 'Playlist'), 'Playlist 3');
+});
+
+test('a decoded frame is cut to the range and moved to the range\'s place in the reel', () => {
+  const range = { start: 2.01, end: 3.01 };
+  for (const [timestamp, duration, placed] of [
+    [2, 0.04, { timestamp: 10, duration: 0.03 }],
+    [2.04, 0.04, { timestamp: 10.03, duration: 0.04 }],
+    [3, 0.04, { timestamp: 10.99, duration: 0.01 }],
+    [3.01, 0.04, null],
+    [1.9, 0.04, null],
+  ]) {
+    const got = framePlacement(timestamp, duration, range, 10);
+    assert.deepEqual(got && { timestamp: +got.timestamp.toFixed(6), duration: +got.duration.toFixed(6) }, placed, `${timestamp}`);
+  }
 });

@@ -173,3 +173,29 @@ export function freshName(lists, base) {
   }
   return base + ' ' + n;
 }
+
+/**
+ * Where a decoded frame goes in the reel: its span cut to the range, moved to
+ * the range's place (offset, seconds into the reel); null for a frame wholly outside.
+ * @param {number} timestamp the frame's own time in the source
+ * @param {number} duration
+ * @param {{ start: number, end: number }} range
+ * @param {number} offset
+ * @returns {{ timestamp: number, duration: number } | null}
+ */
+export function framePlacement(timestamp, duration, range, offset) {
+  const from = Math.max(timestamp, range.start);
+  const to = Math.min(timestamp + duration, range.end);
+  return to > from ? { timestamp: offset + from - range.start, duration: to - from } : null;
+}
+
+/**
+ * The reel's file name: `reel-<source>-<playlist>.<ext>`, the playlist's
+ * name made safe as the source's is (by fileBase).
+ * @param {string} source
+ * @param {string} playlist already safe
+ * @param {string} extension
+ */
+export function reelName(source, playlist, extension) {
+  return 'reel-' + source + '-' + playlist + '.' + extension;
+}

@@ -10,6 +10,7 @@ import { eventTime } from './event-model.js';
 import { currentEvent, stopPlayAll } from './playlist.js';
 import { holdLoop } from './loop.js';
 import { blockDrawingPauses } from '../drawing/telestrator.js';
+import { REEL_FORMATS, exportReel } from '../drawing/reel-export.js';
 import {
   DEFAULT_CARD_SECONDS, MAX_CARD_SECONDS, MAX_ITEMS, MAX_NAME_LENGTH, MAX_PLAYLISTS, checkPlaylists, freshName,
   itemFromEvent, mergePlaylists, moveItem, noPlaylists, reelSteps
@@ -136,6 +137,11 @@ box.innerHTML = '<h3>Reels <button type="button" class="reels-close" aria-label=
   + '<button type="button" id="reel-play"></button>'
   + '<button type="button" id="reel-delete">Delete playlist</button>'
   + '<span id="reel-length"></span></div>'
+  + '<div class="reels-head"><label>Format <select id="reel-format"><option value="auto">the first this browser encodes</option>'
+  + REEL_FORMATS.map((format) => '<option value="' + format.name + '">' + format.shown + '</option>').join('') + '</select></label>'
+  + '<button type="button" id="reel-export">Export reel</button>'
+  + '<span id="reel-progress" hidden><progress max="1" value="0"></progress> <span class="reel-progress-text" role="status"></span>'
+  + ' <button type="button" id="reel-cancel">Cancel</button></span></div>'
   + '<ol id="reel-items" aria-label="Playlist items"></ol>';
 document.getElementById('drawer').append(box);
 const choice = /** @type {HTMLSelectElement} */ (document.getElementById('reel-choice'));
@@ -198,9 +204,47 @@ playButton.addEventListener('click', () => {
   }
 });
 
-/** @param {Playlist} list @param {number} from @param {number} to */
-function moveTo(list, from, to) {
-  if (to < 0 || to >= list.items.length || to === from || !changeable()) {
+const exportButton = /** @type {HTMLButtonElement} */ (document.getElementById('reel-export'));
+const progressBox = document.getElementById('reel-progress');
+const progressBar = /** @type {HTMLProgressElement} */ (progressBox.querySelector('progress'));
+const progressText = progressBox.querySelector('.reel-progress-text');
+// The export under way: { cancel }, or null.
+let reelExport = null;
+
+/** @param {{ item: number, items: number, done: number, left: number | null } | null} detail */
+function showExport(detail) {
+  progressBox.hidden = detail === null;
+  exportButton.disabled = detail !== null;
+  if (detail === null) {
+    reelExport = null;
+    return;
+  }
+  progressBar.value = detail.done;
+  progressText.textContent = 'Item ' + detail.item + ' of ' + detail.items
+    + (detail.left === null ? '' : ' · ' + Math.ceil(detail.left) + ' s left');
+}
+exportButton.addEventListener('click', () => {
+  if (reelExport) {
+    return;
+  }
+  const list = chosenPlaylist();
+  showExport({ item: 1, items: list?.items.length ?? 0, done: 0, left: null });
+  reelExport = exportReel(list, /** @type {HTMLSelectElement} */ (document.getElementById('reel-format')).value, showExport);
+  if (!reelExport) {
+    showExport(null);
+  }
+});
+document.getElementById('reel-cancel').addEventListener('click', () => reelExport?.cancel());
+
+/** @param {string} id @returns {Playlist | null} the playlist as it is now */
+function listNow(id) {
+  return playlists.lists.find((one) => one.id === id) ?? null;
+}
+
+/** @param {Playlist} shown @param {number} from @param {number} to */
+function moveTo(shown, from, to) {
+  const list = listNow(shown.id);
+  if (!list || to < 0 || to >= list.items.length || to === from || !changeable()) {
     return;
   }
   const id = list.items[from].id;
@@ -208,13 +252,18 @@ function moveTo(list, from, to) {
   /** @type {HTMLElement} */ (itemList.querySelector('[data-item="' + id + '"] .reel-grip'))?.focus();
 }
 
-/** @param {Playlist} list @param {string} id @param {Partial<ReelItem>} fields */
-function changeItem(list, id, fields) {
-  if (!changeable()) {
+// A field of an item edited in place: its row already shows it, so the rows
+// stay as they are and the focus where the user took it.
+/** @param {string} listId @param {string} id @param {Partial<ReelItem>} fields */
+function changeItem(listId, id, fields) {
+  const list = listNow(listId);
+  if (!list || !changeable()) {
     render();
     return;
   }
-  changeList(list, { items: list.items.map((item) => (item.id === id ? { ...item, ...fields } : item)) }, 'items');
+  const items = list.items.map((item) => (item.id === id ? { ...item, ...fields } : item));
+  playlists = { ...playlists, lists: playlists.lists.map((one) => (one.id === listId ? { ...one, items } : one)) };
+  workChanged('playlists', { changed: 'items', list: listId });
 }
 
 // The item being dragged, by index.
@@ -265,15 +314,18 @@ function itemRow(list, item, i) {
   if (reel?.list.id === list.id && reel.steps[reel.at]?.item === i) {
     row.setAttribute('aria-current', 'true');
   }
-  title.addEventListener('change', () => changeItem(list, item.id, { title: title.value }));
+  title.addEventListener('change', () => changeItem(list.id, item.id, { title: title.value }));
   card.addEventListener('change', () => {
     const seconds = Number(card.value);
-    changeItem(list, item.id, { card: seconds >= 0.5 && seconds <= MAX_CARD_SECONDS ? seconds : DEFAULT_CARD_SECONDS });
+    const kept = seconds >= 0.5 && seconds <= MAX_CARD_SECONDS ? seconds : DEFAULT_CARD_SECONDS;
+    card.value = String(kept);
+    changeItem(list.id, item.id, { card: kept });
   });
-  caption.addEventListener('change', () => changeItem(list, item.id, { note: caption.value }));
+  caption.addEventListener('change', () => changeItem(list.id, item.id, { note: caption.value }));
   remove.addEventListener('click', () => {
     if (changeable()) {
-      changeList(list, { items: list.items.filter((one) => one.id !== item.id) }, 'items');
+      const now = listNow(list.id);
+      changeList(now, { items: now.items.filter((one) => one.id !== item.id) }, 'items');
       const next = itemList.querySelectorAll('.reel-remove');
       /** @type {HTMLElement} */ (next[Math.min(i, next.length - 1)] ?? playButton).focus();
     }

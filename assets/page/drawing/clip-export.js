@@ -150,7 +150,7 @@ export function exportClip() {
   recordClip({ start: range.start, end: range.end });
 }
 
-function recordClip(range) {
+export function recordClip(range) {
   const frame = frameShot();
   const stream = frame.canvas.captureStream();
   const sound = clipSoundTracks();

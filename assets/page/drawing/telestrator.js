@@ -89,6 +89,12 @@ export function drawShown(context) {
   drawDrawings(context, shownDrawings(), currentFrame());
 }
 
+// Draws what shows at a video time in drawing units, as a reel burns it into that time's frame.
+/** @param {CanvasRenderingContext2D} context @param {number} time */
+export function drawAt(context, time) {
+  drawDrawings(context, drawingList.filter((item) => item !== drawing && shownAt(item, time)), currentFrame());
+}
+
 // What the surface shows, to draw it again only when that changes.
 let surfaceShows = [];
 
