@@ -2,93 +2,13 @@
 // source frame of each range appears once, in order, with the title cards between and the sound in step.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
 import { playerSuite } from './suite.mjs';
-import { download, openLocalFile, pressKey, noteText } from '../lib/gestures.mjs';
+import { download, openLocalFile, pressKey, noteText, videoReady } from '../lib/gestures.mjs';
 import { importWork, openDrawer, project } from '../lib/analysis.mjs';
 import { workReady } from '../lib/work-store.mjs';
-import { fixtures } from '../lib/browser.mjs';
-import { FRAMES_60 } from '../lib/frames.mjs';
+import { SOURCES, formatsEncoded, readReel, assertReel } from '../lib/reels.mjs';
 
 const suite = playerSuite();
-const FRAMES_25 = path.join(fixtures, 'frames25.webm');
-const [WIDTH, HEIGHT] = [160, 90];
-
-// Three ranges of each fixture, off the frames' edges; the frames each shows
-// are those whose span meets the range.
-const SOURCES = [
-  { file: FRAMES_25, rate: 25, sound: true, ranges: [[1.01, 2.01], [3.21, 3.61], [6.01, 6.51]] },
-  { file: FRAMES_60, rate: 60, sound: false, ranges: [[0.505, 1.205], [2.005, 2.255], [3.105, 3.505]] },
-];
-// Frames as runs, for a readable comparison: "25-49", "card×25".
-function runs(frames) {
-  const out = [];
-  for (const frame of frames) {
-    const last = out.at(-1);
-    if (frame.card) {
-      const name = frame.text ? 'card' : 'blank card';
-      if (last?.name === name) last.count += 1; else out.push({ name, count: 1 });
-    } else if (last && 'to' in last && frame.counter === last.to + 1) last.to += 1;
-    else out.push({ from: frame.counter, to: frame.counter });
-  }
-  return out.map((run) => ('name' in run ? `${run.name}×${run.count}` : run.from === run.to ? `${run.from}` : `${run.from}-${run.to}`));
-}
-const expectedFrames = (rate, [start, end]) => {
-  const list = [];
-  for (let n = Math.floor(start * rate); n < Math.ceil(end * rate); n++) list.push(n);
-  return list;
-};
-
-// Reads a video file back: each frame as a title card (its top row plain,
-// with light text across its middle) or as the counter its stripes carry.
-function readReel(bytes, extension) {
-  const folder = mkdtempSync(path.join(tmpdir(), 'reel-'));
-  try {
-    const file = path.join(folder, 'reel.' + extension);
-    writeFileSync(file, bytes);
-    const probe = JSON.parse(execFileSync('ffprobe', ['-v', 'error', '-count_frames', '-show_entries',
-      'stream=codec_type,codec_name,nb_read_frames:format=duration', '-of', 'json', file]).toString());
-    // Every frame as it is stored, none dropped or repeated to a fixed rate.
-    const raw = execFileSync('ffmpeg', ['-v', 'error', '-i', file, '-fps_mode', 'passthrough', '-f', 'rawvideo', '-pix_fmt', 'gray', '-'],
-      { maxBuffer: 1 << 28, stdio: ['ignore', 'pipe', 'ignore'] });
-    const frames = [];
-    for (let at = 0; at + WIDTH * HEIGHT <= raw.length; at += WIDTH * HEIGHT) {
-      const pixel = (x, y) => raw[at + y * WIDTH + x];
-      const top = Array.from({ length: WIDTH }, (_, x) => pixel(x, 5));
-      if (Math.max(...top) < 100) {
-        const middle = Array.from({ length: WIDTH }, (_, x) => pixel(x, HEIGHT / 2));
-        frames.push({ card: true, text: Math.max(...middle) > 150 });
-      } else {
-        let counter = 0;
-        for (let bit = 0; bit < 8; bit++) if (pixel(bit * 20 + 10, 5) > 128) counter += 1 << bit;
-        frames.push({ counter });
-      }
-    }
-    const ends = (stream) => {
-      const packets = JSON.parse(execFileSync('ffprobe', ['-v', 'error', '-select_streams', stream, '-show_entries',
-        'packet=pts_time,duration_time', '-of', 'json', file]).toString()).packets;
-      return Math.max(...packets.map((p) => Number(p.pts_time) + Number(p.duration_time || 0)));
-    };
-    const audio = probe.streams.some((s) => s.codec_type === 'audio') ? ends('a:0') : null;
-    return { probe, frames, duration: Number(probe.format.duration), audio, video: ends('v:0') };
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
-}
-
-// The formats this browser encodes, as the page would ask.
-const formatsEncoded = (page) => page.evaluate(async () => {
-  if (typeof VideoEncoder === 'undefined') return [];
-  const video = (codec) => VideoEncoder.isConfigSupported({ codec, width: 160, height: 90, bitrate: 1e6 }).then((r) => r.supported, () => false);
-  const audio = (codec) => AudioEncoder.isConfigSupported({ codec, sampleRate: 48000, numberOfChannels: 2, bitrate: 128000 }).then((r) => r.supported, () => false);
-  const found = [];
-  if (await video('avc1.42001f') && await audio('mp4a.40.2')) found.push('mp4');
-  if ((await video('vp09.00.10.08') || await video('vp8')) && await audio('opus')) found.push('webm');
-  return found;
-});
 
 async function openSource(t, { file, ranges, sound }) {
   const { page } = await suite.open(t);
@@ -115,22 +35,35 @@ for (const source of SOURCES) {
     for (const format of formats) {
       await page.selectOption('#reel-format', format);
       const { name, bytes } = await download(page, () => page.click('#reel-export'));
-      assert.match(name, new RegExp(`^reel-frames${source.rate}-Playlist\\.${format}$`));
+      assert.equal(name, `reel-frames${source.rate}-Playlist.${format}`);
       assert.match(await noteText(page), new RegExp(`^Reel saved as ${name.replace('.', '\\.')}`));
-      const reel = readReel(bytes, format);
-      const cardFrames = Math.round(source.rate);
-      const expected = [
-        ...expectedFrames(source.rate, source.ranges[0]).map((counter) => ({ counter })),
-        ...Array.from({ length: cardFrames }, () => ({ card: true, text: true })),
-        ...expectedFrames(source.rate, source.ranges[1]).map((counter) => ({ counter })),
-        ...expectedFrames(source.rate, source.ranges[2]).map((counter) => ({ counter })),
-      ];
-      assert.deepEqual(runs(reel.frames), runs(expected), format);
-      const videoStream = reel.probe.streams.find((s) => s.codec_type === 'video');
-      assert.equal(Number(videoStream.nb_read_frames), expected.length, format);
-      const length = source.ranges.reduce((sum, [start, end]) => sum + end - start, 1);
-      assert.ok(Math.abs(reel.video - length) <= 1 / source.rate + 0.001, `${format}: video ${reel.video} s against ${length} s`);
-      if (source.sound) assert.ok(Math.abs(reel.audio - reel.video) <= 0.05, `${format}: audio ${reel.audio} s, video ${reel.video} s`);
+      assertReel(readReel(bytes, format), source, format);
     }
   });
 }
+
+test('Cancel stops a reel\'s export with no download, and a source whose picture is closed gives its note and no file', async (t) => {
+  const page = await openSource(t, SOURCES[0]);
+  let downloads = 0;
+  page.on('download', () => { downloads += 1; });
+  // Pressed before the first frame is read, so that even a quick machine has not finished.
+  await page.evaluate(() => {
+    document.querySelector('#reel-export').click();
+    document.querySelector('#reel-cancel').click();
+  });
+  await page.waitForFunction(() => document.querySelector('#note').textContent.includes('cancelled'));
+  assert.equal(await noteText(page), 'The reel was not made: its export was cancelled.');
+  assert.equal(await page.isVisible('#reel-progress'), false);
+
+  // The demo comes from another site without leave to read its picture.
+  const { page: demo } = await suite.open(t);
+  await videoReady(demo);
+  await workReady(demo);
+  demo.on('download', () => { downloads += 1; });
+  await importWork(demo, 'reel.json', project([], [{ start: 1, end: 2, code: 'Shot', note: '' }]), 'replace');
+  await demo.click('#reels-toggle');
+  await demo.click('#reel-from-list');
+  await demo.click('#reel-export');
+  assert.match(await noteText(demo), /^No reel was made: the browser does not let the page read the picture of the demo/);
+  assert.equal(downloads, 0);
+});
