@@ -1,5 +1,6 @@
 // The player in Firefox: it loads cleanly, plays, jumps, draws, answers its
-// keys, steps whole frames of the clip, replays slowly, tags and loops, and keeps the work.
+// keys, steps whole frames of the clip, replays slowly, tags and loops, lays
+// out the workspace, and keeps the work.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { DEMO_CLIP } from '../lib/browser.mjs';
@@ -8,7 +9,7 @@ import { playerSuite } from '../page/suite.mjs';
 import {
   playing, playingPast, pauseAt, seekBy, pressKey, pressOnLayout, clickOn, drawStroke, drawnPixelCount, videoState, noteText,
 } from '../lib/gestures.mjs';
-import { CLIP_LENGTH, openDrawer, eventRows, timelineMarks } from '../lib/analysis.mjs';
+import { CLIP_LENGTH, openDrawer, eventRows, timelineMarks, covered, WORKSPACE } from '../lib/analysis.mjs';
 import { eventsStored, storedRecord } from '../lib/work-store.mjs';
 
 // tests/fixtures/clip.webm runs at 25 frames a second.
@@ -125,6 +126,21 @@ test('a key tags an event onto the list and the timeline, Ctrl+Alt and a digit f
   const back = await seekBy(page, (p) => p.evaluate(() => document.querySelector('#v').play()));
   // Playback goes on meanwhile, so the time read at the seek's end may be a hair on.
   assert.ok(back >= 10 && back < 10.5, `wrapped to ${back}`);
+});
+
+test('at 1280 by 800 the workspace has video, clock, control bar, timeline and list in view, none covered, and a row takes a typed end', async (t) => {
+  const { page } = await suite.open(t, null, { viewport: { width: 1280, height: 800 } });
+  await playingPast(page, 3);
+  await openDrawer(page);
+  await pauseAt(page, 12);
+  await pressKey(page, '2');
+  assert.deepEqual((await covered(page, WORKSPACE)).hidden, []);
+  assert.equal(await page.evaluate(() => document.querySelector('#strip-clock').textContent), '00:12.000');
+  await page.focus('#event-list .ev-end');
+  await page.evaluate(() => document.querySelector('#event-list .ev-end').select());
+  await page.keyboard.type('16.5');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.evaluate(() => document.querySelector('#event-list .ev-end').value), '00:16.500');
 });
 
 test('the work is kept in IndexedDB and comes back after a reload', async (t) => {

@@ -12,6 +12,37 @@ export async function openDrawer(page) {
   if (!open) await page.click('#drawer-toggle');
 }
 
+// Closes it again: the workspace gives the stage back its own size.
+export async function closeDrawer(page) {
+  const open = await page.evaluate(() => document.querySelector('#drawer-toggle').getAttribute('aria-expanded') === 'true');
+  if (open) await page.click('#drawer-toggle');
+}
+
+// What the analyst works with, each to be in view and on top where it stands.
+export const WORKSPACE = ['#stage', '#strip-clock', '#play', '#back', '#fwd', '#vol', '#speed', '#url', '#load', '#file', '#fs',
+  '#split', '#drawer-toggle', '#timeline', '#tagbar .tag', '#play-all'];
+
+// The selectors whose element is out of the window or under another at its
+// centre, and the rows of the list wholly in view and on top.
+export function covered(page, selectors) {
+  return page.evaluate((list) => {
+    const onTop = (element) => {
+      const box = element.getBoundingClientRect();
+      const [x, y] = [box.left + box.width / 2, box.top + box.height / 2];
+      const inWindow = box.width > 0 && box.top >= 0 && box.left >= 0 && box.bottom <= innerHeight && box.right <= innerWidth;
+      const hit = inWindow ? document.elementFromPoint(x, y) : null;
+      return hit !== null && (hit === element || element.contains(hit));
+    };
+    const listBox = document.querySelector('#event-list').getBoundingClientRect();
+    const rows = [...document.querySelectorAll('#event-list li')].filter((row) => {
+      const box = row.getBoundingClientRect();
+      return box.top >= listBox.top && box.bottom <= listBox.bottom && onTop(row)
+        && [...row.querySelectorAll('button, input, select')].every(onTop);
+    });
+    return { hidden: list.filter((selector) => !onTop(document.querySelector(selector))), rows: rows.length, scrolled: scrollY };
+  }, selectors);
+}
+
 // Opens the page of a playerSuite paused at the start with the drawer open.
 export async function openPaused(suite, t) {
   const player = await suite.open(t);

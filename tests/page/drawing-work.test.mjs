@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite } from './suite.mjs';
 import { videoReady, pauseAt, pressKey, surfaceBox, drawStroke, surfacePixels, surfaceDigest } from '../lib/gestures.mjs';
-import { exportWork, importWork, timelineMarks, CLIP_LENGTH } from '../lib/analysis.mjs';
+import { exportWork, importWork, closeDrawer, timelineMarks, CLIP_LENGTH } from '../lib/analysis.mjs';
 import { workReady } from '../lib/work-store.mjs';
 
 const suite = playerSuite();
@@ -76,6 +76,8 @@ test('the JSON project carries the drawings to a fresh page, and a broken one im
   assert.match(told, /drawing 2: a drawing of an unknown colour or width/);
   assert.deepEqual(await surfacePixels(fresh, [[0.5, 0.2]]), [[0, 0, 0, 0]]);
   await importWork(fresh, 'project.json', JSON.stringify(project), 'replace');
+  // Read on a stage of the size they were drawn on.
+  await closeDrawer(fresh);
   assert.deepEqual(await digestsAt(fresh, [5, 12, 20]), drawn);
 });
 

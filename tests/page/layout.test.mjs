@@ -31,8 +31,9 @@ test('header, stage, panel and bar carry their texts in order', async (t) => {
       badge: text('header .badge'),
       subtitle: text('header span:not(.badge)'),
       themeLabel: document.querySelector('#theme').parentElement.firstChild.textContent,
-      // Layers out of the page flow (docked, fixed) are no regions.
-      regions: [...document.body.children].filter((e) => e.tagName !== 'SCRIPT' && getComputedStyle(e).position !== 'fixed').map((e) => e.tagName.toLowerCase()
+      // Layers out of the page flow (docked, fixed) and the analysis strip at
+      // the page's foot, after them all, are no regions.
+      regions: [...document.body.children].filter((e) => e.tagName !== 'SCRIPT' && e.id !== 'drawer' && getComputedStyle(e).position !== 'fixed').map((e) => e.tagName.toLowerCase()
         + (e.id ? `#${e.id}` : '') + (e.className ? `.${e.className}` : '')),
       stage: [...document.querySelector('#stage').children].map((child) => child.tagName.toLowerCase()),
       playing: text('#stage .playing'),

@@ -1,5 +1,5 @@
-// The analysis drawer docked to the bottom of the window: a slim timeline
-// strip always shown, which opens onto the tag bar, the event list and the files.
+// The analysis drawer: a slim timeline strip at the page's foot, which opens
+// onto the tag bar, the event list and the files (the workspace lays them out).
 import { v, videoOnStage } from '../core/stage.js';
 import { keepInFullscreen } from '../core/fullscreen-dock.js';
 
@@ -27,10 +27,19 @@ const drawerToggle = document.getElementById('drawer-toggle');
 const drawerBody = document.getElementById('drawer-body');
 const stripStatus = document.getElementById('strip-status');
 
+// Announced as `drawerchange` on document, with whether it is open now.
 function openDrawer(open) {
+  if (drawerBody.hidden === !open) {
+    return;
+  }
   drawerBody.hidden = !open;
   drawerToggle.setAttribute('aria-expanded', String(open));
   drawerToggle.textContent = open ? '▾ Tags' : '▴ Tags';
+  document.dispatchEvent(new CustomEvent('drawerchange', { detail: open }));
+}
+
+export function drawerOpen() {
+  return !drawerBody.hidden;
 }
 drawerToggle.addEventListener('click', () => openDrawer(drawerBody.hidden));
 

@@ -8,6 +8,7 @@ import { labelName } from './label-model.js';
 import { commitBeforeChanges, deleteEvent, editEvent, eventFilter, events, listedEvents } from './events.js';
 import { filterSummary } from './event-query.js';
 import { currentEvent, playAll, playEvent, playingAll, stopPlayAll } from './playlist.js';
+import { timeFields } from './event-times.js';
 
 /** @typedef {import('./events.js').KeptEvent} KeptEvent */
 
@@ -35,7 +36,8 @@ document.addEventListener('playallchange', (event) => renderPlayAll(/** @type {C
 /**
  * A row's parts, made once; update() shows an event in them.
  * @typedef {{ row: HTMLLIElement, time: HTMLButtonElement, code: HTMLSelectElement,
- *   text: HTMLInputElement, labels: HTMLSpanElement, remove: HTMLButtonElement, event: KeptEvent | null }} Row
+ *   text: HTMLInputElement, labels: HTMLSpanElement, remove: HTMLButtonElement, times: ReturnType<typeof timeFields>,
+ *   event: KeptEvent | null }} Row
  */
 
 /** @type {Map<string, Row>} the rows made, by event id */
@@ -62,9 +64,9 @@ function makeRow() {
   remove.type = 'button';
   remove.className = 'ev-delete';
   remove.textContent = '✕';
-  row.append(time, code, text, labels, remove);
   /** @type {Row} */
-  const parts = { row, time, code, text, labels, remove, event: null };
+  const parts = { row, time, code, text, labels, remove, times: timeFields(() => parts.event), event: null };
+  row.append(time, ...parts.times.elements, code, text, labels, remove);
   // Each acts on the event the row shows now, by its id.
   time.addEventListener('click', () => playEvent(parts.event, { loop: loopEventChoice.checked }));
   code.addEventListener('change', () => editEvent(parts.event.id, { code: code.value }));
@@ -94,20 +96,29 @@ function deleteRow(parts) {
   rows.get(shown[index].id)?.remove.focus();
 }
 
+// A note's own step must not commit the same note again first (kept with Enter, it still has the focus).
+let committingNote = false;
+
 /** @param {Row} parts */
 function commitNote(parts) {
-  if (parts.event && parts.text.value !== parts.event.note && eventList.contains(parts.row)) {
-    editEvent(parts.event.id, { note: parts.text.value });
+  if (!committingNote && parts.event && parts.text.value !== parts.event.note && eventList.contains(parts.row)) {
+    committingNote = true;
+    try {
+      editEvent(parts.event.id, { note: parts.text.value });
+    } finally {
+      committingNote = false;
+    }
   }
 }
 
-// A note typed but not yet kept lands on its own event before another change.
+// A note or time typed but not yet kept lands on its own event before another change.
 commitBeforeChanges(() => {
   const focused = document.activeElement;
   for (const parts of rows.values()) {
     if (parts.text === focused) {
       commitNote(parts);
     }
+    parts.times.commitTyped();
   }
 });
 
@@ -131,6 +142,7 @@ function showEvent(parts, event) {
   time.textContent = eventTime(event.start);
   time.title = 'Play ' + eventTime(event.start) + '–' + eventTime(event.end);
   code.replaceChildren(...names.map((name) => new Option(name, name, false, name === event.code)));
+  parts.times.show(event);
   // A field being typed in keeps what the user typed.
   if (text !== document.activeElement || text.value === event.note) {
     text.value = event.note;

@@ -1,6 +1,7 @@
 // What a tagged event is, without the page: its identity, times and labels, its
 // order, how a list of events is checked, copied, merged and compared, the range a tag spans.
 import { MAX_NAME_LENGTH } from './code-model.js';
+import { parseTime, preciseTime } from '../core/time.js';
 import { copyEventLabels, eventLabelsFault } from './label-model.js';
 
 /**
@@ -306,6 +307,34 @@ export function tagRange(time, { lead, lag }, length) {
   const end = Math.min(toMillis(time + lag), Math.floor(length * 1000) / 1000);
   // Rounded up past a clip's last whole millisecond, the start would pass the end.
   return { start: Math.min(toMillis(Math.max(0, time - lead)), end), end };
+}
+
+/**
+ * The range an event takes with one edge typed anew (see parseTime), or why
+ * it cannot: the edge would pass the other one or the clip's end (length in
+ * seconds, 0 while unknown).
+ * @param {{ start: number, end: number }} event
+ * @param {'start' | 'end'} edge
+ * @param {string} text
+ * @param {number} length
+ * @returns {{ start: number, end: number } | { fault: string }}
+ */
+export function retimed({ start, end }, edge, text, length) {
+  const typed = parseTime(text);
+  if ('fault' in typed) {
+    return typed;
+  }
+  const at = typed.seconds;
+  if (length > 0 && at > length) {
+    return { fault: 'the clip ends at ' + preciseTime(length) };
+  }
+  if (edge === 'start' && at > end) {
+    return { fault: 'the start would come after the end, ' + preciseTime(end) };
+  }
+  if (edge === 'end' && at < start) {
+    return { fault: 'the end would come before the start, ' + preciseTime(start) };
+  }
+  return edge === 'start' ? { start: at, end } : { start, end: at };
 }
 
 // Everything an event holds, its id and times too.

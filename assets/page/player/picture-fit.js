@@ -35,10 +35,14 @@ export function pictureFit() {
   return fit;
 }
 
-// Whole in full screen and in a narrow window, unless the user chose there.
+// Whether the analysis workspace is open, where the stage is wide and low.
+let inWorkspace = false;
+
+// Whole in full screen, in a narrow window and in the analysis workspace,
+// unless the user chose there.
 function showFit() {
   const here = place();
-  const next = chosen[here] ?? (here === 'fullscreen' || narrow.matches ? 'whole' : 'fill');
+  const next = chosen[here] ?? (here === 'fullscreen' || narrow.matches || inWorkspace ? 'whole' : 'fill');
   if (next !== fit) {
     fit = next;
     v.classList.toggle('whole', fit === 'whole');
@@ -62,5 +66,9 @@ export function togglePictureFit() {
 }
 
 narrow.addEventListener('change', showFit);
+document.addEventListener('workspacechange', (event) => {
+  inWorkspace = /** @type {CustomEvent} */ (event).detail;
+  showFit();
+});
 document.addEventListener('fullscreenchange', showFit);
 showFit();
