@@ -64,18 +64,20 @@ for (const query of ['', '?demo', '?demo=1']) {
   test(`the demo clip starts by itself, muted, from 3 s, and the clock counts (address "/${query}")`, async (t) => {
     const { page, seen } = await suite.open(t, query, {
       beforeLoad: () => {
+        window.loads = 0;
+        document.addEventListener('loadstart', () => { window.loads += 1; }, true);
         document.addEventListener('playing', (event) => {
           const video = event.target;
-          window.firstStart ??= { time: video.currentTime, muted: video.muted, src: video.src };
+          window.firstStart ??= { time: video.currentTime, muted: video.muted, src: video.src, loads: window.loads };
         }, true);
       },
     });
     await page.waitForFunction(() => window.firstStart);
     const start = await page.evaluate(() => window.firstStart);
     assert.ok(start.time >= 3, `first started at ${start.time}`);
-    // The markup's own load of the clip, asked for once.
-    assert.deepEqual([start.muted, start.src], [true, DEMO_CLIP]);
-    assert.deepEqual(seen.media, [DEMO_CLIP]);
+    // The markup's own load of the clip, the only one.
+    assert.deepEqual([start.muted, start.src, start.loads], [true, DEMO_CLIP, 1]);
+    assert.ok(seen.media.every((address) => address === DEMO_CLIP), seen.media.join(' '));
     await waitForClock(page, /^00:0[3-9] \/ 00:40 · PLAYING$/);
   });
 }

@@ -144,6 +144,14 @@ function showShortcutList(shown) {
   }
 }
 
+// Open as the stage goes full screen or back, the list keeps the focus there.
+document.addEventListener('fullscreenchange', () => {
+  if (shortcutList && !shortcutList.hidden && !shortcutList.contains(document.activeElement)
+    && (!document.activeElement || document.activeElement === document.body)) {
+    shortcutList.focus();
+  }
+});
+
 function toggleShortcutList() {
   showShortcutList(!shortcutList || shortcutList.hidden);
 }
