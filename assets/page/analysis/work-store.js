@@ -158,7 +158,36 @@ export async function readWork(key) {
   // when it went may have given the database an earlier state of it.
   const newer = local && (!stored || revisionOf(local) > revisionOf(stored)
     || (revisionOf(local) === revisionOf(stored) && revisionOf(local) > 0));
-  return newer ? local : stored;
+  if (!newer) {
+    return stored;
+  }
+  await promoteLocal(db, key, local);
+  return local;
+}
+
+// The local copy that loads goes into the database in place of its older
+// record, so that the two agree again; where the database will not take it,
+// local storage keeps it and it loads from there.
+async function promoteLocal(db, key, local) {
+  const transaction = db.transaction([WORK_STORE, SUMMARY_STORE], 'readwrite');
+  const store = transaction.objectStore(WORK_STORE);
+  const summaries = transaction.objectStore(SUMMARY_STORE);
+  const reading = store.get(key);
+  const summary = summaries.get(key);
+  reading.onsuccess = () => {
+    // Another tab may have saved since: its record is not written over.
+    if (revisionOf(reading.result) <= revisionOf(local)) {
+      store.put(local, key);
+      // The facts of the file stay those the last save told.
+      summary.onsuccess = () => summaries.put(workSummary(key, local, summary.result ?? {}, Date.now()), key);
+    }
+  };
+  try {
+    await finished(transaction);
+  } catch {
+    return;
+  }
+  forgetLocal(LOCAL_WORK_PREFIX + key);
 }
 
 /**
