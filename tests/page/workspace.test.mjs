@@ -14,8 +14,8 @@ const suite = playerSuite();
 // One event a second over the 40-second clip.
 const EVENTS = Array.from({ length: 40 }, (_, i) => ({ start: i, end: i + 0.5, code: i % 2 ? 'Pass' : 'Shot', note: `event ${i + 1}` }));
 
-async function openWorkspace(t, viewport) {
-  const { page } = await suite.open(t, null, { viewport });
+async function openWorkspace(t, viewport, query = null) {
+  const { page } = await suite.open(t, query, { viewport });
   await videoReady(page);
   await workReady(page);
   await importWork(page, 'match.csv', tagsCsv(EVENTS));
@@ -23,16 +23,18 @@ async function openWorkspace(t, viewport) {
   return page;
 }
 
-for (const viewport of [{ width: 1280, height: 800 }, { width: 1920, height: 1080 }]) {
-  test(`at ${viewport.width} by ${viewport.height} the video, clock, control bar, timeline and eight rows of the list are all in view, none covered`, async (t) => {
-    const page = await openWorkspace(t, viewport);
+// On a photo skin the regions stand apart with margins, which the split leaves room for.
+for (const { viewport, query = null } of [{ viewport: { width: 1280, height: 800 } }, { viewport: { width: 1920, height: 1080 } },
+  { viewport: { width: 1280, height: 800 }, query: '?skin=brick_4' }]) {
+  test(`at ${viewport.width} by ${viewport.height}${query ? ' on a skin' : ''} the video, clock, control bar, timeline and eight rows of the list are all in view, none covered`, async (t) => {
+    const page = await openWorkspace(t, viewport, query);
     const seen = await covered(page, WORKSPACE);
     assert.deepEqual(seen.hidden, []);
     assert.equal(seen.scrolled, 0);
     assert.ok(seen.rows >= 8, `${seen.rows} rows in view`);
     // The picture is a picture still, and the analysis ends at the window's foot.
     const [stage, drawer] = await Promise.all(['#stage', '#drawer'].map((s) => page.locator(s).boundingBox()));
-    assert.ok(stage.height >= 300, `stage ${stage.height} high`);
+    assert.ok(stage.height >= 240, `stage ${stage.height} high`);
     assert.equal(Math.round(drawer.y + drawer.height), viewport.height);
   });
 }

@@ -20,7 +20,6 @@ const narrow = matchMedia('(max-width: 700px)');
 
 const root = document.documentElement;
 const header = document.querySelector('header');
-const main = document.querySelector('main');
 const bar = document.querySelector('.bar');
 const drawer = document.getElementById('drawer');
 const eventList = document.getElementById('event-list');
@@ -57,11 +56,10 @@ let open = false;
 let split = 0;
 
 // The heights above the analysis that are not the stage's: header, the
-// stage's margins in main, the control bar.
+// stage's margins in main, the control bar, and their margins on a skin.
 function chromeHeight() {
-  const { paddingTop, paddingBottom } = getComputedStyle(main);
-  return header.getBoundingClientRect().height + parseFloat(paddingTop) + parseFloat(paddingBottom)
-    + bar.getBoundingClientRect().height;
+  const stage = document.getElementById('stage');
+  return drawer.getBoundingClientRect().top + scrollY - stage.getBoundingClientRect().height;
 }
 
 // A row of the list as laid out, or as it will be until one is made.
