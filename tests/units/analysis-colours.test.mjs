@@ -3,9 +3,10 @@
 // outline standing out from the tracks it lies on in every theme.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { contrast, deltaE2000, lab, leastDifference, lookalike, over, simulate } from '../../assets/page/analysis/colours.js';
+import { LOOKALIKE_DIFFERENCE, contrast, deltaE2000, lab, leastDifference, lookalike, over, simulate } from '../../assets/page/analysis/colours.js';
 import { DEFAULT_CODES, UNCODED_COLOUR } from '../../assets/page/analysis/code-model.js';
 import { THEMES } from '../../assets/page/player/themes.js';
+import { BUILT_IN_TEMPLATES } from '../../assets/page/analysis/template-model.js';
 
 // Pairs from Sharma, Wu and Dalal's CIEDE2000 test data, with their differences.
 const SHARMA = [
@@ -38,6 +39,11 @@ test('the simulated deficiencies keep greys and fold the colours each one confus
 test('the default codes and the grey of removed ones stay apart with normal vision and each deficiency', () => {
   const least = leastDifference([...DEFAULT_CODES.map((code) => code.colour), UNCODED_COLOUR]);
   assert.ok(least.difference >= 15, JSON.stringify(least));
+  // The templates the page comes with hold more codes, and are told apart less widely.
+  for (const template of BUILT_IN_TEMPLATES) {
+    const ofTemplate = leastDifference([...template.codes.map((code) => code.colour), UNCODED_COLOUR]);
+    assert.ok(ofTemplate.difference >= LOOKALIKE_DIFFERENCE, template.name + ': ' + JSON.stringify(ofTemplate));
+  }
 });
 
 test('a colour is told hard to tell from another for whoever sees them alike, plain sight first', () => {

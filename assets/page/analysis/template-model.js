@@ -69,30 +69,30 @@ const OUTCOME = { name: 'Outcome', labels: [{ text: '+', key: 'KeyY' }, { text: 
 /** @type {readonly Template[]} */
 export const BUILT_IN_TEMPLATES = Object.freeze([
   makeTemplate('Football – team', [
-    code('Goal', '#e5484d', 'Digit1', 10, 5),
-    code('Shot', '#f76b15', 'Digit2', 6, 3),
-    code('Save', '#ffc53d', 'Digit3', 5, 3),
-    code('Cross', '#46a758', 'Digit4', 4, 3),
-    code('Corner', '#12a594', 'Digit5', 3, 8),
-    code('Free kick', '#8e4ec6', 'Digit6', 3, 8),
-    code('Foul', '#3e63dd', 'Digit7', 5, 3),
-    code('Turnover', '#d6409f', 'Digit8', 5, 3),
-    code('Offside', '#8b8d98', 'Digit9', 5, 2),
-    code('Attack', '#0090ff', 'KeyQ', 0, 0, STARTSTOP),
-    code('Defence', '#ab6400', 'KeyU', 0, 0, STARTSTOP)
+    code('Goal', '#a00000', 'Digit1', 10, 5),
+    code('Shot', '#ff3b00', 'Digit2', 6, 3),
+    code('Save', '#ffff33', 'Digit3', 5, 3),
+    code('Cross', '#2b9e5b', 'Digit4', 4, 3),
+    code('Corner', '#155cda', 'Digit5', 3, 8),
+    code('Free kick', '#b381bf', 'Digit6', 3, 8),
+    code('Foul', '#542c5f', 'Digit7', 5, 3),
+    code('Turnover', '#95455b', 'Digit8', 5, 3),
+    code('Offside', '#cecef0', 'Digit9', 5, 2),
+    code('Attack', '#00ffcc', 'KeyQ', 0, 0, STARTSTOP),
+    code('Defence', '#99cc66', 'KeyU', 0, 0, STARTSTOP)
   ], [{ name: 'Player', labels: numbered(1, 23) }, ZONES('Left', 'Centre', 'Right'), OUTCOME]),
   makeTemplate('Basketball', [
-    code('2 pts', '#e5484d', 'Digit1', 6, 2),
-    code('3 pts', '#f76b15', 'Digit2', 6, 2),
-    code('Free throw', '#ffc53d', 'Digit3', 2, 2),
-    code('Miss', '#8b8d98', 'Digit4', 4, 2),
-    code('Rebound', '#46a758', 'Digit5', 3, 2),
-    code('Assist', '#12a594', 'Digit6', 5, 2),
-    code('Steal', '#8e4ec6', 'Digit7', 4, 2),
-    code('Turnover', '#d6409f', 'Digit8', 4, 2),
-    code('Foul', '#3e63dd', 'Digit9', 4, 2),
-    code('Offence', '#0090ff', 'KeyQ', 0, 0, STARTSTOP),
-    code('Defence', '#ab6400', 'KeyU', 0, 0, STARTSTOP),
-    code('Timeout', '#6e56cf', 'KeyG', 2, 20)
+    code('2 pts', '#a00000', 'Digit1', 6, 2),
+    code('3 pts', '#ff3b00', 'Digit2', 6, 2),
+    code('Free throw', '#ffff33', 'Digit3', 2, 2),
+    code('Miss', '#cecef0', 'Digit4', 4, 2),
+    code('Rebound', '#2b9e5b', 'Digit5', 3, 2),
+    code('Assist', '#155cda', 'Digit6', 5, 2),
+    code('Steal', '#b381bf', 'Digit7', 4, 2),
+    code('Turnover', '#95455b', 'Digit8', 4, 2),
+    code('Foul', '#542c5f', 'Digit9', 4, 2),
+    code('Offence', '#00ffcc', 'KeyQ', 0, 0, STARTSTOP),
+    code('Defence', '#99cc66', 'KeyU', 0, 0, STARTSTOP),
+    code('Timeout', '#33cc99', 'KeyG', 2, 20)
   ], [{ name: 'Player', labels: numbered(4, 15) }, ZONES('Paint', 'Mid-range', 'Three'), OUTCOME])
 ]);
