@@ -39,5 +39,7 @@ import './drawing/clip-timeline.js';
 import './drawing/clip-export.js';
 import './drawing/tools.js';
 import './drawing/work.js';
+import './compare/compare.js';
+import './compare/sync.js';
 import './player/fullscreen-prompt.js';
 import './player/demo.js';

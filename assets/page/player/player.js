@@ -10,8 +10,18 @@ const EMBED_ENDPOINT = 'https://www.youtube-nocookie.com/embed/';
 // leftmost such place in the text wins.
 const VIDEO_ID_PATTERN = /(?:v=|youtu\.be\/|embed\/)([A-Za-z0-9_-]{11})/;
 
+// While another capability drives more than this video (two compared in
+// step), play/pause and the jumps go through it: { togglePlay, jump } or null.
+let transport = null;
+
+export function setTransport(next) {
+  transport = next;
+}
+
 export function togglePlay() {
-  if (v.paused) {
+  if (transport) {
+    transport.togglePlay();
+  } else if (v.paused) {
     start();
   } else {
     v.pause();
@@ -19,7 +29,11 @@ export function togglePlay() {
 }
 
 export function jump(seconds) {
-  v.currentTime += seconds;
+  if (transport) {
+    transport.jump(seconds);
+  } else {
+    v.currentTime += seconds;
+  }
 }
 
 document.getElementById('play').addEventListener('click', togglePlay);

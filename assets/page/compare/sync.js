@@ -1,0 +1,384 @@
+// Two videos in step: each one's time and seek bar, its capture rate, the
+// nudges, "Sync here" and, once synced, one set of controls over both.
+// While both play, the second follows the frames the first shows, by small
+// rate changes or, far off, a seek. Announces `comparesync` on document: the offset in seconds, or null.
+import { start, v } from '../core/stage.js';
+import { CTRL_ALT, ON_MAC, addShortcuts } from '../core/shortcuts.js';
+import { setTransport } from '../player/player.js';
+import { compareBar, compareOpen, second } from './compare.js';
+import { frameLengthKnown, frameOrigin, frameSeconds } from '../player/frame-length.js';
+import {
+  driftCorrection, formatOffset, frameMiddle, mediaAt, mediaTimeNow, momentOf, offsetSeconds, placeIn, playableRate, syncAt, timeScale,
+} from './pair-time.js';
+
+/** @typedef {'first' | 'second'} Which */
+const VIDEOS = { first: v, second };
+const OTHER = { first: 'second', second: 'first' };
+
+let synced = false;
+/** @type {{ first: import('./pair-time.js').Side, second: import('./pair-time.js').Side }} */
+const sides = { first: { origin: 0, scale: 1 }, second: { origin: 0, scale: 1 } };
+// Whether the pair plays, and at what rate (real seconds a second).
+let playing = false;
+let pairRate = 1;
+// A video held at its start or end while the other plays on.
+const parked = { first: false, second: false };
+// The capture rate each video was told, frames a second, or null: as recorded.
+const captureRates = { first: null, second: null };
+// Seeks asked here whose events are still to come, and the rate last
+// given, to tell them from the user's.
+const asked = { first: { seeks: 0, rate: null }, second: { seeks: 0, rate: null } };
+// The frame each showed last: its media time and when it was shown.
+const shown = { first: null, second: null };
+// The first video's loop, put back when the sync ends.
+let firstLooped = false;
+
+export function pairSynced() {
+  return synced;
+}
+
+function scaleOf(which) {
+  return timeScale(captureRates[which], 1 / frameSeconds(VIDEOS[which]));
+}
+
+// Each seek fires one seeking event, in turn.
+function seekVideo(which, time) {
+  asked[which].seeks += 1;
+  VIDEOS[which].currentTime = time;
+}
+
+function rateVideo(which, rate) {
+  const video = VIDEOS[which];
+  asked[which].rate = rate;
+  if (Math.abs(video.playbackRate - rate) > 1e-6) {
+    video.playbackRate = rate;
+  }
+}
+
+function playVideo(which) {
+  if (which === 'first') {
+    start();
+  } else {
+    second.play().catch(() => {
+      // Overtaken by a pause or a new source; the error event tells the rest.
+    });
+  }
+}
+
+// The moment of the pair: from the first video unless it is held at an end
+// while the second plays on.
+function moment() {
+  const which = parked.first && !parked.second ? 'second' : 'first';
+  return momentOf(sides[which], VIDEOS[which].currentTime);
+}
+
+// Each video to its frame at the moment, held at its start or end outside
+// its length; the one the moment came from stays where it is.
+function seekPair(at, except = null) {
+  for (const which of /** @type {Which[]} */ (['first', 'second'])) {
+    const video = VIDEOS[which];
+    const { place, time } = placeIn(mediaAt(sides[which], at), video.duration);
+    parked[which] = place !== 'within';
+    if (which !== except) {
+      seekVideo(which, place === 'within' ? frameMiddle(time, frameSeconds(video), frameOrigin(video)) : time);
+    }
+    if (parked[which]) {
+      video.pause();
+    } else if (playing && video.paused) {
+      playVideo(which);
+    }
+  }
+}
+
+function applyRates() {
+  for (const which of /** @type {Which[]} */ (['first', 'second'])) {
+    rateVideo(which, playableRate(pairRate * sides[which].scale));
+  }
+}
+
+function playPair() {
+  let at = moment();
+  // Both at their ends: from the start again, as a single clip loops.
+  const ends = ['first', 'second'].every((which) => placeIn(mediaAt(sides[which], at), VIDEOS[which].duration).place === 'after');
+  if (ends) {
+    at = Math.min(momentOf(sides.first, 0), momentOf(sides.second, 0));
+  }
+  playing = true;
+  applyRates();
+  seekPair(at);
+}
+
+function pausePair() {
+  playing = false;
+  const at = moment();
+  v.pause();
+  second.pause();
+  seekPair(at);
+}
+
+const transport = {
+  togglePlay: () => (playing ? pausePair() : playPair()),
+  jump: (seconds) => seekPair(moment() + seconds)
+};
+
+// The user's own acts on either video (its controls, the timeline, a frame
+// step, the slow replay) move the pair.
+function followUser(which, type) {
+  if (!synced) {
+    return;
+  }
+  const video = VIDEOS[which];
+  if (type === 'seeking') {
+    if (asked[which].seeks > 0) {
+      asked[which].seeks -= 1;
+    } else {
+      parked[which] = false;
+      seekPair(momentOf(sides[which], video.currentTime), which);
+    }
+  } else if (type === 'play' && !playing) {
+    playPair();
+  } else if (type === 'pause' && playing && !video.ended && !parked[which]) {
+    pausePair();
+  } else if (type === 'ended') {
+    parked[which] = true;
+    if (parked[OTHER[which]]) {
+      playing = false;
+    }
+  } else if (type === 'ratechange' && which === 'first' && Math.abs(video.playbackRate - asked.first.rate) > 1e-6) {
+    // The speed chosen is the pair's, in real time.
+    pairRate = video.playbackRate;
+    applyRates();
+  }
+}
+
+// Where the second shows a frame, the first's frame of the same moment is
+// predicted from its last; the difference is the drift. A video held at an
+// end joins in once the moment reaches its length.
+function onFrame(which, now, frame) {
+  shown[which] = { mediaTime: frame.mediaTime, shownAt: frame.expectedDisplayTime ?? now };
+  watchFrames(which);
+  if (!synced || !playing) {
+    return;
+  }
+  const other = OTHER[which];
+  if (parked[other]) {
+    const { place } = placeIn(mediaAt(sides[other], momentOf(sides[which], frame.mediaTime)), VIDEOS[other].duration);
+    if (place === 'within' && !parked[which]) {
+      seekPair(momentOf(sides[which], VIDEOS[which].currentTime), which);
+    }
+    return;
+  }
+  const leader = shown.first;
+  if (which !== 'second' || !leader || parked.first || v.paused || v.seeking || second.paused || second.seeking) {
+    return;
+  }
+  const leaderTime = mediaTimeNow(leader, shown.second.shownAt, v.playbackRate);
+  const target = momentOf(sides.first, leaderTime);
+  const drift = momentOf(sides.second, frame.mediaTime) - target;
+  const correction = driftCorrection({ drift, rate: pairRate, scale: sides.second.scale, frameSeconds: frameSeconds(second) });
+  if (correction.seek) {
+    seekVideo('second', mediaAt(sides.second, target));
+  } else {
+    rateVideo('second', correction.rate);
+  }
+}
+
+const frameWatches = { first: null, second: null };
+function watchFrames(which) {
+  const video = VIDEOS[which];
+  frameWatches[which] = synced && 'requestVideoFrameCallback' in video
+    ? video.requestVideoFrameCallback((now, frame) => onFrame(which, now, frame))
+    : null;
+}
+
+export function syncHere() {
+  if (!(v.readyState >= 1 && second.readyState >= 1)) {
+    showOffset('Load both videos first.');
+    return;
+  }
+  v.pause();
+  second.pause();
+  playing = false;
+  const [first, other] = syncAt(
+    { time: v.currentTime, frameSeconds: frameSeconds(v), frameOrigin: frameOrigin(v), scale: scaleOf('first') },
+    { time: second.currentTime, frameSeconds: frameSeconds(second), frameOrigin: frameOrigin(second), scale: scaleOf('second') });
+  sides.first = first;
+  sides.second = other;
+  if (!synced) {
+    firstLooped = v.loop;
+  }
+  synced = true;
+  v.loop = false;
+  second.loop = false;
+  pairRate = v.playbackRate / first.scale;
+  setTransport(transport);
+  applyRates();
+  seekPair(0);
+  for (const which of /** @type {Which[]} */ (['first', 'second'])) {
+    if (frameWatches[which] === null) {
+      watchFrames(which);
+    }
+  }
+  showOffset();
+  announceSync();
+}
+
+export function unsync() {
+  if (!synced) {
+    return;
+  }
+  synced = false;
+  playing = false;
+  parked.first = false;
+  parked.second = false;
+  v.loop = firstLooped;
+  setTransport(null);
+  for (const which of /** @type {Which[]} */ (['first', 'second'])) {
+    if (frameWatches[which] !== null) {
+      VIDEOS[which].cancelVideoFrameCallback(frameWatches[which]);
+      frameWatches[which] = null;
+    }
+  }
+  showOffset();
+  announceSync();
+}
+
+function announceSync() {
+  document.dispatchEvent(new CustomEvent('comparesync', { detail: synced ? offsetSeconds(sides.first, sides.second) : null }));
+}
+
+// One video alone by one of its own frames; in sync, its origin moves with it.
+/** @param {Which} which @param {number} direction */
+export function nudge(which, direction) {
+  const video = VIDEOS[which];
+  if (!(video.readyState >= 1)) {
+    return;
+  }
+  const length = frameSeconds(video);
+  if (synced) {
+    if (playing) {
+      pausePair();
+    }
+    sides[which] = { ...sides[which], origin: sides[which].origin + direction * length };
+    showOffset();
+    announceSync();
+  }
+  video.pause();
+  seekVideo(which, Math.max(0, frameMiddle(video.currentTime, length, frameOrigin(video)) + direction * length));
+}
+
+// Told a capture rate, a video's time runs true: in sync, the moment stays and the rates follow.
+function setCaptureRate(which, rate) {
+  const at = synced ? moment() : 0;
+  captureRates[which] = rate > 0 ? rate : null;
+  if (synced) {
+    const scale = scaleOf(which);
+    sides[which] = { origin: VIDEOS[which].currentTime - at * scale, scale };
+    applyRates();
+    showOffset();
+    announceSync();
+  }
+}
+
+// The bar's second row: each video's time, seek bar, nudges and capture
+// rate; then the sync and the offset.
+const syncRow = document.createElement('div');
+syncRow.className = 'compare-row';
+const offsetText = document.createElement('span');
+offsetText.className = 'compare-offset';
+offsetText.setAttribute('role', 'status');
+const syncButton = document.createElement('button');
+syncButton.type = 'button';
+syncButton.textContent = 'Sync here';
+syncButton.setAttribute('aria-label', 'Sync here');
+syncButton.title = 'From here on, one set of controls drives both videos';
+syncButton.addEventListener('click', syncHere);
+const unsyncButton = document.createElement('button');
+unsyncButton.type = 'button';
+unsyncButton.textContent = 'Unsync';
+unsyncButton.addEventListener('click', unsync);
+
+function timeParts(which, letter) {
+  const video = VIDEOS[which];
+  const time = document.createElement('span');
+  time.className = 'compare-time';
+  const seek = document.createElement('input');
+  seek.type = 'range';
+  seek.min = '0';
+  seek.step = 'any';
+  seek.value = '0';
+  seek.setAttribute('aria-label', letter + ': where in the video');
+  seek.addEventListener('input', () => {
+    video.currentTime = Number(seek.value);
+  });
+  const button = (text, label, direction) => {
+    const made = document.createElement('button');
+    made.type = 'button';
+    made.textContent = text;
+    made.title = label;
+    made.setAttribute('aria-label', label);
+    made.addEventListener('click', () => nudge(which, direction));
+    return made;
+  };
+  const capture = document.createElement('input');
+  capture.type = 'number';
+  capture.min = '1';
+  capture.placeholder = 'as is';
+  capture.setAttribute('aria-label', letter + ': captured at, frames a second');
+  capture.title = 'The rate a slow-motion video was captured at, so that its time runs true';
+  capture.addEventListener('change', () => setCaptureRate(which, Number(capture.value)));
+  const captureLabel = document.createElement('label');
+  captureLabel.append('fps ', capture);
+  const show = () => {
+    const text = letter + ' ' + video.currentTime.toFixed(2) + ' s';
+    if (time.textContent !== text) {
+      time.textContent = text;
+    }
+    seek.max = String(Number.isFinite(video.duration) ? video.duration : 0);
+    seek.value = String(video.currentTime);
+  };
+  for (const type of ['timeupdate', 'seeked', 'loadedmetadata', 'emptied']) {
+    video.addEventListener(type, show);
+  }
+  show();
+  const group = document.createElement('span');
+  group.className = 'compare-side';
+  group.append(time, seek, button('◂', letter + ': one frame back', -1), button('▸', letter + ': one frame on', 1), captureLabel);
+  return group;
+}
+
+function showOffset(message = null) {
+  const known = frameLengthKnown(v) && frameLengthKnown(second) ? '' : ' (frame length not yet seen)';
+  offsetText.textContent = message ?? (synced ? 'In sync, B ' + formatOffset(offsetSeconds(sides.first, sides.second)) + known : 'Not in sync');
+  unsyncButton.hidden = !synced;
+}
+
+syncRow.append(timeParts('first', 'A'), timeParts('second', 'B'), syncButton, unsyncButton, offsetText);
+compareBar.appendChild(syncRow);
+showOffset();
+
+for (const which of /** @type {Which[]} */ (['first', 'second'])) {
+  for (const type of ['seeking', 'play', 'pause', 'ended', 'ratechange']) {
+    VIDEOS[which].addEventListener(type, () => followUser(which, type));
+  }
+}
+// Another source on either side, or the view closed, ends the sync.
+v.addEventListener('sourcechange', unsync);
+document.addEventListener('comparechange', (event) => {
+  const { changed, value } = /** @type {CustomEvent} */ (event).detail;
+  if (changed === 'source' || (changed === 'open' && !value)) {
+    unsync();
+  }
+});
+
+const ALT = ON_MAC ? '⌥' : 'Alt+';
+const NUDGES = [
+  { code: 'Comma', key: ',', direction: -1, does: 'one frame back' },
+  { code: 'Period', key: '.', direction: 1, does: 'one frame on' }
+];
+addShortcuts([
+  ...NUDGES.map(({ code, key, direction, does }) => ({ code, alt: true, shown: ALT + key, does: 'Compare: the second video alone ' + does,
+    run: () => nudge('second', direction), repeats: true, active: compareOpen })),
+  ...NUDGES.map(({ code, key, direction, does }) => ({ code, ctrlAlt: true, shown: CTRL_ALT + key, does: 'Compare: the first video alone ' + does,
+    run: () => nudge('first', direction), repeats: true, active: compareOpen }))
+]);

@@ -1,0 +1,79 @@
+// Any video's own frame length and where its frames start, learnt from the
+// frames it shows one after another while it plays; 1/30 s until then.
+import { FALLBACK_FRAME_SECONDS, learnFrameLength as lengthOfRun } from './frames.js';
+
+/** @type {WeakMap<HTMLVideoElement, { seconds: number | null, origin: number }>} */
+const learnt = new WeakMap();
+
+/** @param {HTMLVideoElement} video */
+export function frameSeconds(video) {
+  return learnt.get(video)?.seconds ?? FALLBACK_FRAME_SECONDS;
+}
+
+// The time of some frame's start.
+/** @param {HTMLVideoElement} video */
+export function frameOrigin(video) {
+  return learnt.get(video)?.origin ?? 0;
+}
+
+// Whether the length is the video's own, not the stand-in.
+/** @param {HTMLVideoElement} video */
+export function frameLengthKnown(video) {
+  return Boolean(learnt.get(video)?.seconds);
+}
+
+// Only frames shown one after another while playing tell the length: after
+// a seek some browsers give the seek's target as the frame's time. The
+// watching stops once the length is settled, until the next source.
+/** @param {HTMLVideoElement} video */
+export function learnFrameLength(video) {
+  if (learnt.has(video) || !('requestVideoFrameCallback' in video)) {
+    return;
+  }
+  const state = { seconds: null, origin: 0 };
+  learnt.set(video, state);
+  let run = [];
+  let settled = false;
+  let watch = null;
+  const onFrame = (now, frame) => {
+    watch = null;
+    const last = run.at(-1);
+    const shown = { mediaTime: frame.mediaTime, presentedFrames: frame.presentedFrames };
+    if (video.paused || video.seeking || (last && (frame.presentedFrames <= last.presentedFrames || frame.mediaTime <= last.mediaTime))) {
+      run = [shown];
+    } else {
+      run.push(shown);
+    }
+    const length = lengthOfRun(run);
+    if (length) {
+      state.seconds = length.seconds;
+      state.origin = frame.mediaTime;
+      settled = length.settled;
+    }
+    if (!settled) {
+      watch = video.requestVideoFrameCallback(onFrame);
+    }
+  };
+  // Asked again on each start, should the browser have let go of a callback
+  // asked for before there was a source.
+  const watchUntilSettled = () => {
+    if (!settled && watch === null) {
+      watch = video.requestVideoFrameCallback(onFrame);
+    }
+  };
+  video.addEventListener('seeking', () => {
+    run = [];
+  });
+  video.addEventListener('play', watchUntilSettled);
+  video.addEventListener('emptied', () => {
+    if (watch !== null) {
+      video.cancelVideoFrameCallback(watch);
+      watch = null;
+    }
+    Object.assign(state, { seconds: null, origin: 0 });
+    run = [];
+    settled = false;
+    watchUntilSettled();
+  });
+  watchUntilSettled();
+}
