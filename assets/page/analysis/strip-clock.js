@@ -18,14 +18,28 @@ function showTime(time) {
     clock.textContent = text;
   }
 }
+// Written only while it can be seen: at the page's foot, out of sight, it
+// costs playback nothing.
+let inSight = false;
+new IntersectionObserver(([entry]) => {
+  inSight = entry.isIntersecting;
+  if (inSight) {
+    showTime(v.currentTime);
+    followFrames();
+  }
+}).observe(clock);
 // Seeks, pauses and the few updates a second of playback.
-watchPlayhead(showTime);
+watchPlayhead((time) => {
+  if (inSight) {
+    showTime(time);
+  }
+});
 showTime(v.currentTime);
 
 // Frames as they are shown, each with its own time, where the browser tells it.
 let frameWatch = null;
 function followFrames() {
-  if (frameWatch !== null || v.paused || !drawerOpen()) {
+  if (frameWatch !== null || v.paused || !drawerOpen() || !inSight) {
     return;
   }
   if ('requestVideoFrameCallback' in v) {
