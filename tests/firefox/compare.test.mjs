@@ -1,0 +1,39 @@
+// Compare in Firefox: a second video opens beside the first, the pair
+// syncs on one content frame, steps in step and plays and pauses together,
+// and closing gives back the single view.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchFirefox, openPlayerInFirefox } from '../lib/firefox.mjs';
+import { playerSuite } from '../page/suite.mjs';
+import { pauseAt, pressKey } from '../lib/gestures.mjs';
+import {
+  SECOND_VIDEO, framesSideBySide, openPair, pauseVideoAt, playBothAWhile, shownCounters, syncPair,
+} from '../lib/compare.mjs';
+
+const suite = playerSuite({ launch: launchFirefox, open: openPlayerInFirefox });
+
+test('two 60 fps videos synced on one content frame step in step, play and pause together, and closing brings back the single view', async (t) => {
+  const { page, problems } = await suite.open(t);
+  await openPair(page);
+  assert.deepEqual(await page.$$eval('#stage .compare-name', (names) => names.map((name) => name.textContent)),
+    ['A · count-60a.webm', 'B · count-60b.webm']);
+  const looped = await page.$eval('#v', (video) => video.loop);
+  await playBothAWhile(page);
+  await pauseAt(page, 100.5 / 60);
+  await pauseVideoAt(page, SECOND_VIDEO, 63.5 / 60);
+  await syncPair(page);
+  assert.equal(await page.$eval('#stage .compare-offset', (offset) => offset.textContent), 'In sync, B −0.62 s');
+  assert.deepEqual(await shownCounters(page), [400, 400]);
+  for (let step = 0; step < 100; step += 1) await pressKey(page, '.');
+  assert.deepEqual(await shownCounters(page), [800, 800]);
+  await pressKey(page, 'k');
+  await framesSideBySide(page, 60, (pair) => pair);
+  await pressKey(page, 'k');
+  const [a, b] = await shownCounters(page);
+  assert.ok(Math.abs(a - b) <= 4 && a > 800, `paused at ${a}, ${b}`);
+  await page.click('#stage .compare-bar button[aria-label="Close the compare view"]');
+  assert.deepEqual(await page.$eval('#stage', (stage) => [stage.className, stage.children.length, getComputedStyle(stage).display]),
+    ['', 3, 'block']);
+  assert.equal(await page.$eval('#v', (video) => video.loop), looped);
+  assert.deepEqual(problems, []);
+});
