@@ -18,7 +18,7 @@ export const SOURCES = [
   { file: FRAMES_60, rate: 60, sound: false, ranges: [[0.505, 1.205], [2.005, 2.255], [3.105, 3.505]] },
 ];
 // Frames as runs, for a readable comparison: "25-49", "card×25".
-function runs(frames) {
+export function runs(frames) {
   const out = [];
   for (const frame of frames) {
     const last = out.at(-1);
@@ -30,7 +30,7 @@ function runs(frames) {
   }
   return out.map((run) => ('name' in run ? `${run.name}×${run.count}` : run.from === run.to ? `${run.from}` : `${run.from}-${run.to}`));
 }
-const expectedFrames = (rate, [start, end]) => {
+export const expectedFrames = (rate, [start, end]) => {
   const list = [];
   for (let n = Math.floor(start * rate); n < Math.ceil(end * rate); n++) list.push(n);
   return list;

@@ -6,7 +6,8 @@ import { playerSuite } from './suite.mjs';
 import { download, openLocalFile, pressKey, noteText, videoReady } from '../lib/gestures.mjs';
 import { importWork, openDrawer, project } from '../lib/analysis.mjs';
 import { workReady } from '../lib/work-store.mjs';
-import { SOURCES, formatsEncoded, readReel, assertReel } from '../lib/reels.mjs';
+import { SOURCES, formatsEncoded, readReel, assertReel, expectedFrames, runs } from '../lib/reels.mjs';
+import { readFile } from 'node:fs/promises';
 
 const suite = playerSuite();
 
@@ -66,4 +67,23 @@ test('Cancel stops a reel\'s export with no download, and a source whose picture
   await demo.click('#reel-export');
   assert.match(await noteText(demo), /^No reel was made: the browser does not let the page read the picture of the demo/);
   assert.equal(downloads, 0);
+});
+
+test('Export each writes every item as its own clip, named by its range, each with exactly its range\'s frames', async (t) => {
+  const source = SOURCES[0];
+  const page = await openSource(t, source);
+  const files = [];
+  const all = new Promise((resolve) => page.on('download', async (file) => {
+    files.push({ name: file.suggestedFilename(), bytes: await readFile(await file.path()) });
+    if (files.length === source.ranges.length) resolve();
+  }));
+  await page.click('#reel-export-each');
+  await all;
+  assert.deepEqual(files.map((file) => file.name), ['replay-frames25-0001-0002.webm', 'replay-frames25-0003-0003.webm', 'replay-frames25-0006-0006.webm']);
+  assert.match(await noteText(page), /^Saved 3 clips \(WebM \(VP[89] \+ Opus\)\): replay-frames25-0001-0002\.webm, /);
+  files.forEach((file, i) => {
+    const reel = readReel(file.bytes, 'webm');
+    assert.deepEqual(runs(reel.frames), runs(expectedFrames(source.rate, source.ranges[i]).map((counter) => ({ counter }))), file.name);
+    assert.ok(Math.abs(reel.audio - reel.video) <= 0.05, `${file.name}: audio ${reel.audio} s, video ${reel.video} s`);
+  });
 });

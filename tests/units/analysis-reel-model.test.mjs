@@ -1,7 +1,7 @@
 // Playlists of moments: the check of saved values, reordering, merging and the steps a reel plays.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { checkPlaylists, framePlacement, freshName, itemFromEvent, mergePlaylists, moveItem, reelLength, reelSteps } from '../../assets/page/analysis/reel-model.js';
+import { checkPlaylists, clipFileName, framePlacement, freshName, itemFromEvent, mergePlaylists, moveItem, reelLength, reelSteps } from '../../assets/page/analysis/reel-model.js';
 
 const item = (fields = {}) => ({ id: 'i', event: null, code: 'Shot', start: 2, end: 3, title: '', card: 2, note: '', ...fields });
 const lists = (...items) => ({ version: 1, lists: [{ id: 'a', name: 'Reel', items }] });
@@ -50,6 +50,7 @@ test('an event becomes an item with its range, code and note; merges add only pl
   const incoming = { version: 1, lists: [{ id: 'a', name: 'Theirs', items: [] }, { id: 'b', name: 'New', items: [] }] };
   assert.deepEqual(mergePlaylists(here, incoming).lists.map((list) => list.name), ['Mine', 'New']);
   assert.equal(freshName([{ name: 'Playlist' }, { name: 'Playlist 2' }], 'Playlist'), 'Playlist 3');
+  assert.equal(clipFileName('match', { start: 61.9, end: 125 }, 'mp4'), 'replay-match-0101-0205.mp4');
 });
 
 test('a decoded frame is cut to the range and moved to the range\'s place in the reel', () => {

@@ -1,6 +1,7 @@
 // What a playlist of moments is: its saved shape and check, its items made
 // from events, reordered and merged, and the steps (title cards, ranges) a reel plays.
 import { MAX_EVENTS, MAX_NOTE_LENGTH, toMillis } from './event-model.js';
+import { clockTime } from '../core/time.js';
 
 /**
  * An item: a range of the source (from an event, by id, or null), with an
@@ -198,4 +199,15 @@ export function framePlacement(timestamp, duration, range, offset) {
  */
 export function reelName(source, playlist, extension) {
   return 'reel-' + source + '-' + playlist + '.' + extension;
+}
+
+/**
+ * An item's own file name, as a clip of its range is named: `replay-<source>-MMSS-MMSS.<ext>`.
+ * @param {string} source
+ * @param {{ start: number, end: number }} range
+ * @param {string} extension
+ */
+export function clipFileName(source, range, extension) {
+  const stamp = (seconds) => clockTime(seconds).replace(':', '');
+  return 'replay-' + source + '-' + stamp(range.start) + '-' + stamp(range.end) + '.' + extension;
 }

@@ -140,6 +140,7 @@ box.innerHTML = '<h3>Reels <button type="button" class="reels-close" aria-label=
   + '<div class="reels-head"><label>Format <select id="reel-format"><option value="auto">the first this browser encodes</option>'
   + REEL_FORMATS.map((format) => '<option value="' + format.name + '">' + format.shown + '</option>').join('') + '</select></label>'
   + '<button type="button" id="reel-export">Export reel</button>'
+  + '<button type="button" id="reel-export-each" title="Every item as its own clip, named by its range">Export each</button>'
   + '<span id="reel-progress" hidden><progress max="1" value="0"></progress> <span class="reel-progress-text" role="status"></span>'
   + ' <button type="button" id="reel-cancel">Cancel</button></span></div>'
   + '<ol id="reel-items" aria-label="Playlist items"></ol>';
@@ -205,6 +206,7 @@ playButton.addEventListener('click', () => {
 });
 
 const exportButton = /** @type {HTMLButtonElement} */ (document.getElementById('reel-export'));
+const eachButton = /** @type {HTMLButtonElement} */ (document.getElementById('reel-export-each'));
 const progressBox = document.getElementById('reel-progress');
 const progressBar = /** @type {HTMLProgressElement} */ (progressBox.querySelector('progress'));
 const progressText = progressBox.querySelector('.reel-progress-text');
@@ -215,6 +217,7 @@ let reelExport = null;
 function showExport(detail) {
   progressBox.hidden = detail === null;
   exportButton.disabled = detail !== null;
+  eachButton.disabled = detail !== null;
   if (detail === null) {
     reelExport = null;
     return;
@@ -223,17 +226,20 @@ function showExport(detail) {
   progressText.textContent = 'Item ' + detail.item + ' of ' + detail.items
     + (detail.left === null ? '' : ' · ' + Math.ceil(detail.left) + ' s left');
 }
-exportButton.addEventListener('click', () => {
+/** @param {boolean} each every item as its own file */
+function startExport(each) {
   if (reelExport) {
     return;
   }
   const list = chosenPlaylist();
   showExport({ item: 1, items: list?.items.length ?? 0, done: 0, left: null });
-  reelExport = exportReel(list, /** @type {HTMLSelectElement} */ (document.getElementById('reel-format')).value, showExport);
+  reelExport = exportReel(list, /** @type {HTMLSelectElement} */ (document.getElementById('reel-format')).value, showExport, { each });
   if (!reelExport) {
     showExport(null);
   }
-});
+}
+exportButton.addEventListener('click', () => startExport(false));
+eachButton.addEventListener('click', () => startExport(true));
 document.getElementById('reel-cancel').addEventListener('click', () => reelExport?.cancel());
 
 /** @param {string} id @returns {Playlist | null} the playlist as it is now */

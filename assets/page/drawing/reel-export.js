@@ -6,7 +6,7 @@ import { fileBase } from '../core/file-names.js';
 import { blankShot, inDrawingUnits, pictureForbidden, pictureMissing, readable } from './frame.js';
 import { drawAt } from './telestrator.js';
 import { recordClip } from './clip-export.js';
-import { framePlacement, reelName, reelSteps } from '../analysis/reel-model.js';
+import { clipFileName, framePlacement, reelName, reelSteps } from '../analysis/reel-model.js';
 import {
   AudioBufferSink, AudioBufferSource, BufferTarget, CanvasSource, Input, MATROSKA, MP4, Mp4OutputFormat, Output, QTFF,
   UrlSource, VideoSampleSink, WEBM, WebMOutputFormat, canEncodeAudio, canEncodeVideo
@@ -75,32 +75,33 @@ function drawCard(shot, text) {
 }
 
 /**
- * Exports the playlist as one file; progress(detail) is told { item, items,
- * done, left } as it goes and null at the end. Gives { cancel } while it runs, or null.
+ * Exports the playlist as one file, or with each, every item as its own
+ * file; progress(detail) is told { item, items, done, left } as it goes and
+ * null at the end. Gives { cancel } while it runs, or null.
  * @param {Playlist} list
  * @param {string} choice 'auto', 'mp4' or 'webm'
  * @param {(detail: { item: number, items: number, done: number, left: number | null } | null) => void} progress
+ * @param {{ each?: boolean }} [options]
  */
-export function exportReel(list, choice, progress) {
+export function exportReel(list, choice, progress, { each = false } = {}) {
   const refusal = !videoOnStage() ? 'the video cannot be read' : !list?.items.length ? 'the playlist has no items' : reelRefusal();
   if (refusal) {
-    note('No reel was made: ' + refusal + '.');
+    note((each ? 'No clips were made: ' : 'No reel was made: ') + refusal + '.');
     return null;
   }
   const job = { cancelled: false, cancel: () => { job.cancelled = true; } };
-  encodeReel(list, choice, progress, job).catch((error) => {
+  (each ? encodeEach : encodeReel)(list, choice, progress, job).catch((error) => {
     progress(null);
-    note(error instanceof Cancelled ? 'The reel was not made: its export was cancelled.' : 'No reel was made: ' + (error?.message ?? error) + '.');
+    const cancelled = each ? 'The clips were not all made: their export was cancelled.' : 'The reel was not made: its export was cancelled.';
+    note(error instanceof Cancelled ? cancelled : (each ? 'Not every clip was made: ' : 'No reel was made: ')
+      + (error?.message ?? error) + '.');
   });
   return job;
 }
 
-async function encodeReel(list, choice, progress, job) {
-  const check = () => {
-    if (job.cancelled) {
-      throw new Cancelled();
-    }
-  };
+// The source opened for reading, and what it can be written as, or null
+// with the reason where WebCodecs or a codec is missing.
+async function openSource(choice) {
   const [width, height] = [v.videoWidth, v.videoHeight];
   const input = new Input({ source: new UrlSource(v.currentSrc), formats: [MP4, QTFF, WEBM, MATROSKA] });
   let videoTrack = null;
@@ -114,37 +115,101 @@ async function encodeReel(list, choice, progress, job) {
   const decodes = videoTrack !== null && typeof VideoDecoder !== 'undefined' && await videoTrack.canDecode();
   const sound = audioTrack !== null && typeof AudioDecoder !== 'undefined' && await audioTrack.canDecode();
   const chosen = decodes ? await encodable(choice, width, height, sound) : null;
-  check();
   if (!chosen) {
-    fallBack(list, choice, decodes);
+    return { source: null, why: !decodes ? 'this browser cannot decode the source frame by frame'
+      : 'this browser cannot encode ' + (choice === 'auto' ? 'MP4 or WebM' : choice.toUpperCase()) + ' frame by frame' };
+  }
+  const rate = (await videoTrack.computePacketStats(50)).averagePacketRate || CARD_RATE;
+  return { source: { videoTrack, audioTrack: sound ? audioTrack : null, width, height, rate, ...chosen }, why: null };
+}
+
+function checker(job) {
+  return () => {
+    if (job.cancelled) {
+      throw new Cancelled();
+    }
+  };
+}
+
+// Tells the progress of a run of steps lasting total seconds: tell(item, seconds done).
+function progressTeller(progress, items, total) {
+  const began = performance.now();
+  return (item, seconds) => {
+    const done = Math.min(1, seconds / total);
+    const spent = (performance.now() - began) / 1000;
+    progress({ item, items, done, left: done > 0.02 ? spent * (1 - done) / done : null });
+  };
+}
+
+const stepSeconds = (step) => (step.kind === 'card' ? step.seconds : step.end - step.start);
+
+async function encodeReel(list, choice, progress, job) {
+  const check = checker(job);
+  const { source, why } = await openSource(choice);
+  check();
+  if (!source) {
+    fallBack(list, why);
     progress(null);
     return;
   }
-  const { format, codec } = chosen;
-  const rate = (await videoTrack.computePacketStats(50)).averagePacketRate || CARD_RATE;
+  const steps = reelSteps(list);
+  const tell = progressTeller(progress, list.items.length, steps.reduce((sum, step) => sum + stepSeconds(step), 0));
+  const bytes = await encodeSteps(source, steps, (step, seconds) => tell(step.item + 1, seconds), check);
+  progress(null);
+  const name = reelName(sourceFileName(), fileBase(list.name || 'reel'), source.format.extension);
+  download(new Blob([bytes], { type: source.format.type }), name);
+  note('Reel saved as ' + name + ' (' + codecShown(source) + ').');
+}
+
+// Every item as its own clip, its range alone, named as a clip of it is.
+async function encodeEach(list, choice, progress, job) {
+  const check = checker(job);
+  const { source, why } = await openSource(choice);
+  check();
+  if (!source) {
+    progress(null);
+    note('No clips were made: ' + why + '.');
+    return;
+  }
+  const total = list.items.reduce((sum, item) => sum + item.end - item.start, 0);
+  const tell = progressTeller(progress, list.items.length, total);
+  let before = 0;
+  const names = [];
+  for (const [i, item] of list.items.entries()) {
+    const steps = reelSteps({ ...list, items: [{ ...item, title: '' }] });
+    const bytes = await encodeSteps(source, steps, (step, seconds) => tell(i + 1, before + seconds), check);
+    before += item.end - item.start;
+    const name = clipFileName(sourceFileName(), item, source.format.extension);
+    download(new Blob([bytes], { type: source.format.type }), name);
+    names.push(name);
+  }
+  progress(null);
+  note('Saved ' + names.length + (names.length === 1 ? ' clip' : ' clips') + ' (' + codecShown(source) + '): ' + names.join(', ') + '.');
+}
+
+function codecShown({ format, codec }) {
+  return format.shown.replace('VP9', codec.toUpperCase());
+}
+
+// Writes the steps as one file and gives its bytes; tell(step, seconds into the steps) as it goes.
+async function encodeSteps(source, steps, tell, check) {
+  const { videoTrack, audioTrack, width, height, rate, format, codec } = source;
   const shot = blankShot(width, height);
   const target = new BufferTarget();
   const output = new Output({ format: format.container(), target });
-  const video = new CanvasSource(shot.canvas, { codec, bitrate: Math.round(width * height * BITS_PER_PIXEL_SECOND), latencyMode: 'quality' });
+  // Real-time settings keep the encoder quick; the bitrate keeps the quality.
+  const video = new CanvasSource(shot.canvas, { codec, bitrate: Math.round(width * height * BITS_PER_PIXEL_SECOND), latencyMode: 'realtime' });
   output.addVideoTrack(video);
-  const audio = sound ? new AudioBufferSource({ codec: format.audio, bitrate: AUDIO_BITRATE }) : null;
+  const audio = audioTrack ? new AudioBufferSource({ codec: format.audio, bitrate: AUDIO_BITRATE }) : null;
   if (audio) {
     output.addAudioTrack(audio);
   }
   // The bundle is unchecked; its iterators are typed loosely here.
   const frames = /** @type {any} */ (new VideoSampleSink(videoTrack));
-  const samples = sound ? new AudioBufferSink(audioTrack) : null;
-  const channels = sound ? audioTrack.numberOfChannels : 0;
-  const sampleRate = sound ? audioTrack.sampleRate : 0;
-  const steps = reelSteps(list);
-  const total = steps.reduce((sum, step) => sum + (step.kind === 'card' ? step.seconds : step.end - step.start), 0);
-  const began = performance.now();
+  const samples = audioTrack ? new AudioBufferSink(audioTrack) : null;
+  const channels = audioTrack ? audioTrack.numberOfChannels : 0;
+  const sampleRate = audioTrack ? audioTrack.sampleRate : 0;
   let offset = 0;
-  const tell = (step, within) => {
-    const done = Math.min(1, (offset + within) / total);
-    const spent = (performance.now() - began) / 1000;
-    progress({ item: step.item + 1, items: list.items.length, done, left: done > 0.02 ? spent * (1 - done) / done : null });
-  };
   await output.start();
   try {
     for (const step of steps) {
@@ -159,7 +224,7 @@ async function encodeReel(list, choice, progress, job) {
           await audio.add(new AudioBuffer({ length: Math.max(1, Math.round(step.seconds * sampleRate)), numberOfChannels: channels, sampleRate }));
         }
         offset += step.seconds;
-        tell(step, 0);
+        tell(step, offset);
         continue;
       }
       const range = { start: step.start, end: step.end };
@@ -173,7 +238,7 @@ async function encodeReel(list, choice, progress, job) {
             inDrawingUnits(shot);
             drawAt(shot, sample.timestamp);
             await video.add(placed.timestamp, placed.duration);
-            tell(step, placed.timestamp - offset);
+            tell(step, placed.timestamp);
           }
         } finally {
           sample.close();
@@ -190,10 +255,7 @@ async function encodeReel(list, choice, progress, job) {
     await output.cancel();
     throw error;
   }
-  progress(null);
-  const name = reelName(sourceFileName(), fileBase(list.name || 'reel'), format.extension);
-  download(new Blob([target.buffer], { type: format.type }), name);
-  note('Reel saved as ' + name + ' (' + format.shown.replace('VP9', codec.toUpperCase()) + ').');
+  return target.buffer;
 }
 
 // The range's sound as one buffer of exactly its length, so that the sound
@@ -215,8 +277,7 @@ async function rangeSound(samples, range, channels, sampleRate) {
 
 // Without WebCodecs (or the codec), a single range is recorded as it plays,
 // in real time, as a clip always was; a reel of more needs the encoder.
-function fallBack(list, choice, decodes) {
-  const why = !decodes ? 'this browser cannot decode the source frame by frame' : 'this browser cannot encode ' + (choice === 'auto' ? 'MP4 or WebM' : choice.toUpperCase()) + ' frame by frame';
+function fallBack(list, why) {
   if (list.items.length === 1 && list.items[0].title.trim() === '') {
     note('Recording the item in real time instead: ' + why + '.');
     recordClip({ start: list.items[0].start, end: list.items[0].end });
