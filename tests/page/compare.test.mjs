@@ -41,10 +41,10 @@ async function stageLook(page) {
 const OPENERS = [
   { name: 'the G key', act: (page) => pressKey(page, 'g') },
   {
-    name: 'the strip\'s Compare button',
+    name: 'the stage\'s Compare button',
     act: async (page) => {
       await page.hover('#stage');
-      await page.click('#drawtools button[aria-label^="Compare"]');
+      await page.click('#compare-open');
     },
   },
 ];

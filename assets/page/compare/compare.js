@@ -5,7 +5,6 @@
 import { note, playingSource, stage, v, videoOnStage } from '../core/stage.js';
 import { addressName } from '../core/file-names.js';
 import { addShortcuts } from '../core/shortcuts.js';
-import { addStripButton } from '../drawing/tools.js';
 import { pictureFit } from '../player/picture-fit.js';
 import { learnFrameLength } from '../player/frame-length.js';
 
@@ -345,7 +344,37 @@ divider.addEventListener('keydown', (event) => {
   }
 });
 
-addStripButton({ text: '⧉', label: 'Compare with a second video (G)', run: toggleCompare });
+// The way in: a button on the stage's lower right corner, shown while the
+// pointer is over the stage or the button; outside the page flow, and made
+// on first use, so the page holds nothing more until then.
+let compareButton = null;
+
+function placeCompareButton(shown) {
+  if (!compareButton) {
+    compareButton = document.createElement('button');
+    compareButton.type = 'button';
+    compareButton.id = 'compare-open';
+    compareButton.textContent = '⧉ Compare';
+    compareButton.title = 'Compare with a second video (G)';
+    compareButton.addEventListener('click', toggleCompare);
+    compareButton.addEventListener('pointerleave', (event) => placeCompareButton(stage.contains(/** @type {Node} */ (event.relatedTarget))));
+    document.body.appendChild(compareButton);
+  }
+  if (shown) {
+    const box = stage.getBoundingClientRect();
+    compareButton.style.top = box.bottom + window.scrollY + 'px';
+    compareButton.style.left = box.right + window.scrollX + 'px';
+  }
+  compareButton.classList.toggle('shown', shown && !open);
+}
+stage.addEventListener('pointerenter', () => placeCompareButton(true));
+stage.addEventListener('pointerleave', (event) => placeCompareButton(event.relatedTarget === compareButton));
+document.addEventListener('comparechange', () => {
+  if (compareButton) {
+    placeCompareButton(compareButton.classList.contains('shown'));
+  }
+});
+
 addShortcuts([
   { key: 'g', shown: 'G', does: 'Compare with a second video / back to one', run: toggleCompare }
 ]);

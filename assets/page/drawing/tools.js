@@ -47,13 +47,6 @@ function toggleWidth() {
   setWidth(drawingPen.width === WIDTHS[0].value ? WIDTHS[1].value : WIDTHS[0].value);
 }
 
-// Buttons other capabilities put at the strip's end: { text, label, run }.
-const addedButtons = [];
-
-export function addStripButton(button) {
-  addedButtons.push(button);
-}
-
 // Made on first use, so the page holds nothing more until then.
 let toolStrip = null;
 let stripParts = null;
@@ -84,7 +77,6 @@ function makeToolStrip() {
   parts.rangeChoice.value = clipRange();
   stripButton(strip, '● Clip', 'Export a clip with the drawings (E)', exportClip);
   parts.fitButton = stripButton(strip, '⛶', 'Whole picture (V)', togglePictureFit);
-  addedButtons.forEach(({ text, label, run }) => stripButton(strip, text, label, run));
   // How far the clip has got, and its Cancel, while it is made.
   parts.progress = document.createElement('span');
   parts.progress.className = 'clip-progress';
