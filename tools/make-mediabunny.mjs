@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const COPY = path.join(root, 'assets/page/drawing/mediabunny.js');
 const USED = ['Input', 'UrlSource', 'BlobSource', 'MP4', 'QTFF', 'WEBM', 'MATROSKA', 'VideoSampleSink', 'AudioBufferSink', 'Output', 'BufferTarget',
-  'Mp4OutputFormat', 'WebMOutputFormat', 'CanvasSource', 'AudioBufferSource', 'canEncodeVideo', 'canEncodeAudio'];
+  'Mp4OutputFormat', 'WebMOutputFormat', 'VideoSample', 'VideoSampleSource', 'AudioBufferSource', 'canEncodeVideo', 'canEncodeAudio'];
 
 // The module's text as made from the installed package.
 export async function makeCopy() {

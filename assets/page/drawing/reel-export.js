@@ -4,12 +4,12 @@ import { note, sourceFileName, v, videoOnStage } from '../core/stage.js';
 import { download } from '../core/download.js';
 import { fileBase } from '../core/file-names.js';
 import { blankShot, inDrawingUnits, pictureForbidden, pictureMissing, readable } from './frame.js';
-import { drawAt } from './telestrator.js';
+import { drawAt, drawingsAt } from './telestrator.js';
 import { recordClip } from './clip-export.js';
 import { clipFileName, framePlacement, reelName, reelSteps } from '../analysis/reel-model.js';
 import {
-  AudioBufferSink, AudioBufferSource, BufferTarget, CanvasSource, Input, MATROSKA, MP4, Mp4OutputFormat, Output, QTFF,
-  UrlSource, VideoSampleSink, WEBM, WebMOutputFormat, canEncodeAudio, canEncodeVideo
+  AudioBufferSink, AudioBufferSource, BufferTarget, Input, MATROSKA, MP4, Mp4OutputFormat, Output, QTFF,
+  UrlSource, VideoSample, VideoSampleSink, VideoSampleSource, WEBM, WebMOutputFormat, canEncodeAudio, canEncodeVideo
 } from './mediabunny.js';
 
 /** @typedef {import('../analysis/reel-model.js').Playlist} Playlist */
@@ -134,8 +134,15 @@ function checker(job) {
 // Tells the progress of a run of steps lasting total seconds: tell(item, seconds done).
 function progressTeller(progress, items, total) {
   const began = performance.now();
+  let told = null;
   return (item, seconds) => {
     const done = Math.min(1, seconds / total);
+    // Told at each half per cent, not at every frame.
+    const step = item + ':' + Math.floor(done * 200);
+    if (step === told) {
+      return;
+    }
+    told = step;
     const spent = (performance.now() - began) / 1000;
     progress({ item, items, done, left: done > 0.02 ? spent * (1 - done) / done : null });
   };
@@ -198,7 +205,16 @@ async function encodeSteps(source, steps, tell, check) {
   const target = new BufferTarget();
   const output = new Output({ format: format.container(), target });
   // Real-time settings keep the encoder quick; the bitrate keeps the quality.
-  const video = new CanvasSource(shot.canvas, { codec, bitrate: Math.round(width * height * BITS_PER_PIXEL_SECOND), latencyMode: 'realtime' });
+  const video = new VideoSampleSource({ codec, bitrate: Math.round(width * height * BITS_PER_PIXEL_SECOND), latencyMode: 'realtime' });
+  // A frame drawn on the shot goes to the encoder as a sample of its own.
+  const addShot = async (timestamp, duration) => {
+    const drawn = new VideoSample(shot.canvas, { timestamp, duration });
+    try {
+      await video.add(drawn);
+    } finally {
+      drawn.close();
+    }
+  };
   output.addVideoTrack(video);
   const audio = audioTrack ? new AudioBufferSource({ codec: format.audio, bitrate: AUDIO_BITRATE }) : null;
   if (audio) {
@@ -210,6 +226,13 @@ async function encodeSteps(source, steps, tell, check) {
   const channels = audioTrack ? audioTrack.numberOfChannels : 0;
   const sampleRate = audioTrack ? audioTrack.sampleRate : 0;
   let offset = 0;
+  // The sound is decoded and encoded beside the pictures, each range's after the one before.
+  let sound = Promise.resolve();
+  const thenSound = (next) => {
+    sound = sound.then(next);
+    // Marked as seen here; its fault comes out where the chain is awaited.
+    sound.catch(() => {});
+  };
   await output.start();
   try {
     for (const step of steps) {
@@ -218,40 +241,51 @@ async function encodeSteps(source, steps, tell, check) {
         drawCard(shot, step.text);
         const count = Math.max(1, Math.round(step.seconds * rate));
         for (let i = 0; i < count; i++) {
-          await video.add(offset + i * step.seconds / count, step.seconds / count);
+          await addShot(offset + i * step.seconds / count, step.seconds / count);
         }
         if (audio) {
-          await audio.add(new AudioBuffer({ length: Math.max(1, Math.round(step.seconds * sampleRate)), numberOfChannels: channels, sampleRate }));
+          const silence = new AudioBuffer({ length: Math.max(1, Math.round(step.seconds * sampleRate)), numberOfChannels: channels, sampleRate });
+          thenSound(() => audio.add(silence));
         }
         offset += step.seconds;
         tell(step, offset);
         continue;
       }
       const range = { start: step.start, end: step.end };
+      if (audio) {
+        thenSound(async () => audio.add(await rangeSound(samples, range, channels, sampleRate)));
+      }
       for await (const sample of frames.samples(range.start, range.end)) {
         try {
           check();
           const placed = framePlacement(sample.timestamp, sample.duration, range, offset);
-          if (placed) {
+          if (placed && drawingsAt(sample.timestamp).length) {
             shot.setTransform(1, 0, 0, 1, 0, 0);
             sample.draw(shot, 0, 0, width, height);
             inDrawingUnits(shot);
             drawAt(shot, sample.timestamp);
-            await video.add(placed.timestamp, placed.duration);
+            await addShot(placed.timestamp, placed.duration);
+          } else if (placed) {
+            // A frame with nothing over it goes to the encoder as decoded, with no copy.
+            sample.setTimestamp(placed.timestamp);
+            sample.setDuration(placed.duration);
+            await video.add(sample);
+          }
+          if (placed) {
             tell(step, placed.timestamp);
           }
         } finally {
           sample.close();
         }
       }
-      if (audio) {
-        await audio.add(await rangeSound(samples, range, channels, sampleRate));
-      }
       offset += range.end - range.start;
     }
+    await sound;
     check();
     await output.finalize();
   } catch (error) {
+    // The sound's chain ends before the output does, whatever it met.
+    await sound.catch(() => {});
     await output.cancel();
     throw error;
   }

@@ -92,7 +92,13 @@ export function drawShown(context) {
 // Draws what shows at a video time in drawing units, as a reel burns it into that time's frame.
 /** @param {CanvasRenderingContext2D} context @param {number} time */
 export function drawAt(context, time) {
-  drawDrawings(context, drawingList.filter((item) => item !== drawing && shownAt(item, time)), currentFrame());
+  drawDrawings(context, drawingsAt(time), currentFrame());
+}
+
+// The drawings that show at a video time, the one being drawn left out.
+/** @param {number} time */
+export function drawingsAt(time) {
+  return drawingList.filter((item) => item !== drawing && shownAt(item, time));
 }
 
 // What the surface shows, to draw it again only when that changes.
