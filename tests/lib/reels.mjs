@@ -46,19 +46,24 @@ export function readReel(bytes, extension) {
     const probe = JSON.parse(execFileSync('ffprobe', ['-v', 'error', '-count_frames', '-show_entries',
       'stream=codec_type,codec_name,nb_read_frames:format=duration', '-of', 'json', file]).toString());
     // Every frame as it is stored, none dropped or repeated to a fixed rate.
-    const raw = execFileSync('ffmpeg', ['-v', 'error', '-i', file, '-fps_mode', 'passthrough', '-f', 'rawvideo', '-pix_fmt', 'gray', '-'],
-      { maxBuffer: 1 << 28, stdio: ['ignore', 'pipe', 'ignore'] });
+    const raw = execFileSync('ffmpeg', ['-v', 'error', '-i', file, '-fps_mode', 'passthrough', '-f', 'rawvideo', '-pix_fmt', 'rgb24', '-'],
+      { maxBuffer: 1 << 29, stdio: ['ignore', 'pipe', 'ignore'] });
+    const size = WIDTH * HEIGHT * 3;
     const frames = [];
-    for (let at = 0; at + WIDTH * HEIGHT <= raw.length; at += WIDTH * HEIGHT) {
-      const pixel = (x, y) => raw[at + y * WIDTH + x];
+    for (let at = 0; at + size <= raw.length; at += size) {
+      // The stripes and the card are grey: green stands for their lightness.
+      const pixel = (x, y) => raw[at + (y * WIDTH + x) * 3 + 1];
       const top = Array.from({ length: WIDTH }, (_, x) => pixel(x, 5));
+      let yellow = 0;
+      for (let i = at; i < at + size; i += 3) if (raw[i] > 160 && raw[i + 1] > 160 && raw[i + 2] < 90) yellow += 1;
+      const drawn = yellow > 20;
       if (Math.max(...top) < 100) {
         const middle = Array.from({ length: WIDTH }, (_, x) => pixel(x, HEIGHT / 2));
-        frames.push({ card: true, text: Math.max(...middle) > 150 });
+        frames.push({ card: true, text: Math.max(...middle) > 150, drawn });
       } else {
         let counter = 0;
         for (let bit = 0; bit < 8; bit++) if (pixel(bit * 20 + 10, 5) > 128) counter += 1 << bit;
-        frames.push({ counter });
+        frames.push({ counter, drawn });
       }
     }
     const ends = (stream) => {

@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite } from './suite.mjs';
-import { download, openLocalFile, pressKey, noteText, videoReady } from '../lib/gestures.mjs';
+import { download, openLocalFile, pressKey, noteText, videoReady, pauseAt, drawStroke } from '../lib/gestures.mjs';
 import { importWork, openDrawer, project } from '../lib/analysis.mjs';
 import { workReady } from '../lib/work-store.mjs';
 import { SOURCES, formatsEncoded, readReel, assertReel, expectedFrames, runs } from '../lib/reels.mjs';
@@ -86,4 +86,23 @@ test('Export each writes every item as its own clip, named by its range, each wi
     assert.deepEqual(runs(reel.frames), runs(expectedFrames(source.rate, source.ranges[i]).map((counter) => ({ counter }))), file.name);
     assert.ok(Math.abs(reel.audio - reel.video) <= 0.05, `${file.name}: audio ${reel.audio} s, video ${reel.video} s`);
   });
+});
+
+test('a drawing is burned into exactly the frames of its hold, and the title card\'s frames carry none', async (t) => {
+  const source = SOURCES[1];
+  const page = await openSource(t, source);
+  // Held 2 s from 1.2 s: the first range's last frame, all the second, the third's up to 3.2 s.
+  await pauseAt(page, 1.2);
+  // The playlists' box over the page is closed, so the stroke reaches the stage; a thick line survives the encoding.
+  await page.click('#reels-toggle');
+  await pressKey(page, 'w');
+  await drawStroke(page, [[0.1, 0.5], [0.9, 0.5]]);
+  await page.click('#reels-toggle');
+  await page.hover('#stage');
+  await page.selectOption('#drawtools select[aria-label="How long a drawing shows"]', { label: '2 s' });
+  const { bytes } = await download(page, () => page.click('#reel-export'));
+  const reel = readReel(bytes, 'webm');
+  const drawn = reel.frames.filter((frame) => frame.drawn).map((frame) => frame.counter ?? 'card');
+  const held = [72, ...expectedFrames(source.rate, source.ranges[1]), 186, 187, 188, 189, 190, 191];
+  assert.deepEqual(drawn, held);
 });
