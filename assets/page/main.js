@@ -41,5 +41,6 @@ import './drawing/tools.js';
 import './drawing/work.js';
 import './compare/compare.js';
 import './compare/sync.js';
+import './compare/pair-snapshot.js';
 import './player/fullscreen-prompt.js';
 import './player/demo.js';

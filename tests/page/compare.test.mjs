@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite } from './suite.mjs';
-import { pauseAt, pressKey, videoState, noteText } from '../lib/gestures.mjs';
+import { pauseAt, pressKey, videoState, noteText, download, picturePixels } from '../lib/gestures.mjs';
 import {
   PAIR, SECOND_VIDEO, hueOf, openCompare, openPair, pauseVideoAt, pictureShown, pixelsOnFrame, screenPixels,
 } from '../lib/compare.mjs';
@@ -161,6 +161,24 @@ test('each video mirrors on its own', async (t) => {
   }
   await page.click('#stage .compare-bar button[aria-label="Mirror the first video"]');
   assert.deepEqual(await white('#v', [4, 11]), [true, false], 'A again as it is');
+});
+
+test('📷 Pair saves one picture of the pair as laid out', async (t) => {
+  const { page } = await openWholePair(t);
+  const LAYOUTS_SHOWN = [
+    { layout: 'side', first: [0.25, 0.5], second: [0.75, 0.5] },
+    { layout: 'stacked', first: [0.5, 0.25], second: [0.5, 0.75] },
+    { layout: 'wipe', first: [0.3, 0.5], second: [0.7, 0.5] },
+  ];
+  for (const { layout, first, second } of LAYOUTS_SHOWN) {
+    await page.selectOption('#stage .compare-bar select[aria-label="Layout"]', layout);
+    const { name, bytes } = await download(page, (p) => p.click('#stage .compare-bar button[aria-label="Save a snapshot of the pair as shown"]'));
+    assert.match(name, /^replay-pair-00-01\.png$/);
+    const { size, pixels } = await picturePixels(page, bytes, [first, second]);
+    const stage = await page.locator('#stage').boundingBox();
+    assert.equal(size[0], Math.round(stage.width), layout);
+    assert.deepEqual(pixels.map(hueOf), ['first', 'second'], layout);
+  }
 });
 
 test('a video-service link is not taken as the second video, and no compare opens over an embed', async (t) => {

@@ -1,0 +1,70 @@
+// The compared pair as one picture: both videos as the layout shows them
+// (places, fit, mirror, opacity, wipe) with the drawings over the first, saved as a PNG.
+import { note, stage, v } from '../core/stage.js';
+import { clockTime } from '../core/time.js';
+import { download } from '../core/download.js';
+import { canvas as drawingSurface } from '../drawing/telestrator.js';
+import { compareBar, second } from './compare.js';
+
+// Where a video's picture lies in its box, as object-fit puts it.
+function pictureBox(video) {
+  const box = video.getBoundingClientRect();
+  const style = getComputedStyle(video);
+  const pick = style.objectFit === 'contain' ? Math.min : Math.max;
+  const scale = pick(box.width / video.videoWidth, box.height / video.videoHeight);
+  const [width, height] = [video.videoWidth * scale, video.videoHeight * scale];
+  return { box, width, height, x: box.left + (box.width - width) / 2, y: box.top + (box.height - height) / 2, style };
+}
+
+// Each video clipped to its box (and to the wipe's), mirrored and faded as shown.
+function drawVideo(pen, video, origin) {
+  if (!(video.videoWidth > 0)) {
+    return;
+  }
+  const { box, width, height, x, y, style } = pictureBox(video);
+  pen.save();
+  pen.beginPath();
+  const clip = /inset\(0px (\S+) 0px (\S+)\)/.exec(style.clipPath);
+  const [right, left] = clip ? [clip[1], clip[2]].map((inset) => (inset.endsWith('%') ? parseFloat(inset) / 100 * box.width : parseFloat(inset))) : [0, 0];
+  const mirrored = style.transform !== 'none';
+  const [cutLeft, cutRight] = mirrored ? [right, left] : [left, right];
+  pen.rect(box.left - origin.left + cutLeft, box.top - origin.top, box.width - cutLeft - cutRight, box.height);
+  pen.clip();
+  pen.globalAlpha = Number(style.opacity);
+  if (mirrored) {
+    pen.translate(2 * (box.left - origin.left) + box.width, 0);
+    pen.scale(-1, 1);
+  }
+  pen.drawImage(video, x - origin.left, y - origin.top, width, height);
+  pen.restore();
+}
+
+export function savePairSnapshot() {
+  const origin = stage.getBoundingClientRect();
+  const barHeight = compareBar.getBoundingClientRect().height;
+  const picture = document.createElement('canvas');
+  picture.width = Math.round(origin.width);
+  picture.height = Math.round(origin.height - barHeight);
+  const pen = picture.getContext('2d');
+  pen.fillStyle = '#000';
+  pen.fillRect(0, 0, picture.width, picture.height);
+  // Bottom first, as the stage stacks them.
+  const videos = [v, second].sort((a, b) => Number(getComputedStyle(a).zIndex) - Number(getComputedStyle(b).zIndex));
+  videos.forEach((video) => drawVideo(pen, video, origin));
+  const surface = drawingSurface.getBoundingClientRect();
+  pen.drawImage(drawingSurface, surface.left - origin.left, surface.top - origin.top, surface.width, surface.height);
+  try {
+    picture.toBlob((blob) => download(blob, 'replay-pair-' + clockTime(v.currentTime).replace(':', '-') + '.png'), 'image/png');
+  } catch {
+    // A clip from a site that does not allow it taints the picture.
+    note('The pair cannot be saved as a picture: a clip from another site does not allow it.');
+  }
+}
+
+const button = document.createElement('button');
+button.type = 'button';
+button.textContent = '📷 Pair';
+button.title = 'Save a snapshot of the pair as shown';
+button.setAttribute('aria-label', button.title);
+button.addEventListener('click', savePairSnapshot);
+compareBar.querySelector('.compare-row').appendChild(button);
