@@ -44,7 +44,7 @@ export function readReel(bytes, extension) {
     const file = path.join(folder, 'reel.' + extension);
     writeFileSync(file, bytes);
     const probe = JSON.parse(execFileSync('ffprobe', ['-v', 'error', '-count_frames', '-show_entries',
-      'stream=codec_type,codec_name,nb_read_frames:format=duration', '-of', 'json', file]).toString());
+      'stream=codec_type,codec_name,nb_read_frames:format=duration', '-of', 'json', file], { stdio: ['ignore', 'pipe', 'ignore'] }).toString());
     // Every frame as it is stored, none dropped or repeated to a fixed rate.
     const raw = execFileSync('ffmpeg', ['-v', 'error', '-i', file, '-fps_mode', 'passthrough', '-f', 'rawvideo', '-pix_fmt', 'rgb24', '-'],
       { maxBuffer: 1 << 29, stdio: ['ignore', 'pipe', 'ignore'] });
@@ -68,7 +68,7 @@ export function readReel(bytes, extension) {
     }
     const ends = (stream) => {
       const packets = JSON.parse(execFileSync('ffprobe', ['-v', 'error', '-select_streams', stream, '-show_entries',
-        'packet=pts_time,duration_time', '-of', 'json', file]).toString()).packets;
+        'packet=pts_time,duration_time', '-of', 'json', file], { stdio: ['ignore', 'pipe', 'ignore'] }).toString()).packets;
       return Math.max(...packets.map((p) => Number(p.pts_time) + Number(p.duration_time || 0)));
     };
     const audio = probe.streams.some((s) => s.codec_type === 'audio') ? ends('a:0') : null;
@@ -84,7 +84,8 @@ export const formatsEncoded = (page) => page.evaluate(async () => {
   const video = (codec) => VideoEncoder.isConfigSupported({ codec, width: 160, height: 90, bitrate: 1e6 }).then((r) => r.supported, () => false);
   const audio = (codec) => AudioEncoder.isConfigSupported({ codec, sampleRate: 48000, numberOfChannels: 2, bitrate: 128000 }).then((r) => r.supported, () => false);
   const found = [];
-  if (await video('avc1.42001f') && await audio('mp4a.40.2')) found.push('mp4');
+  // MP4 takes Opus where AAC is missing, as the page does when MP4 is chosen.
+  if (await video('avc1.42001f') && (await audio('mp4a.40.2') || await audio('opus'))) found.push('mp4');
   if ((await video('vp09.00.10.08') || await video('vp8')) && await audio('opus')) found.push('webm');
   return found;
 });

@@ -100,8 +100,8 @@ test('a drawing is burned into exactly the frames of its hold, and the title car
   await page.click('#reels-toggle');
   await page.hover('#stage');
   await page.selectOption('#drawtools select[aria-label="How long a drawing shows"]', { label: '2 s' });
-  const { bytes } = await download(page, () => page.click('#reel-export'));
-  const reel = readReel(bytes, 'webm');
+  const { name, bytes } = await download(page, () => page.click('#reel-export'));
+  const reel = readReel(bytes, name.split('.').pop());
   const drawn = reel.frames.filter((frame) => frame.drawn).map((frame) => frame.counter ?? 'card');
   const held = [72, ...expectedFrames(source.rate, source.ranges[1]), 186, 187, 188, 189, 190, 191];
   assert.deepEqual(drawn, held);

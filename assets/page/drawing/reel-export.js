@@ -14,11 +14,12 @@ import {
 
 /** @typedef {import('../analysis/reel-model.js').Playlist} Playlist */
 
-// In the order "auto" tries them: MP4 where the browser encodes H.264, else WebM.
+// In the order "auto" tries them: MP4 where the browser encodes H.264 and
+// AAC, else WebM. MP4 chosen by name takes Opus where AAC is missing (Chromium on Linux).
 export const REEL_FORMATS = [
-  { name: 'mp4', shown: 'MP4 (H.264 + AAC)', extension: 'mp4', type: 'video/mp4', video: ['avc'], audio: 'aac',
+  { name: 'mp4', shown: 'MP4 (H.264 + AAC)', extension: 'mp4', type: 'video/mp4', video: ['avc'], audio: ['aac', 'opus'],
     container: () => new Mp4OutputFormat({ fastStart: 'in-memory' }) },
-  { name: 'webm', shown: 'WebM (VP9 + Opus)', extension: 'webm', type: 'video/webm', video: ['vp9', 'vp8'], audio: 'opus',
+  { name: 'webm', shown: 'WebM (VP9 + Opus)', extension: 'webm', type: 'video/webm', video: ['vp9', 'vp8'], audio: ['opus'],
     container: () => new WebMOutputFormat() }
 ];
 // Title cards run at the source's rate where it is known, else this.
@@ -47,9 +48,16 @@ async function encodable(choice, width, height, withSound) {
     return null;
   }
   for (const format of REEL_FORMATS.filter((one) => choice === 'auto' || one.name === choice)) {
-    for (const codec of format.video) {
-      if (await canEncodeVideo(codec, { width, height }) && (!withSound || await canEncodeAudio(format.audio))) {
-        return { format, codec };
+    const sounds = choice === 'auto' ? format.audio.slice(0, 1) : format.audio;
+    let audio = withSound ? null : sounds[0];
+    for (const codec of withSound ? sounds : []) {
+      if (audio === null && await canEncodeAudio(codec)) {
+        audio = codec;
+      }
+    }
+    for (const codec of audio === null ? [] : format.video) {
+      if (await canEncodeVideo(codec, { width, height })) {
+        return { format, codec, audio };
       }
     }
   }
@@ -194,8 +202,11 @@ async function encodeEach(list, choice, progress, job) {
   note('Saved ' + names.length + (names.length === 1 ? ' clip' : ' clips') + ' (' + codecShown(source) + '): ' + names.join(', ') + '.');
 }
 
-function codecShown({ format, codec }) {
-  return format.shown.replace('VP9', codec.toUpperCase());
+const CODEC_NAMES = { avc: 'H.264', vp9: 'VP9', vp8: 'VP8', aac: 'AAC', opus: 'Opus' };
+
+// What was written, as "WebM (VP9 + Opus)" or "MP4 (H.264)" for a silent one.
+function codecShown({ format, codec, audio, audioTrack }) {
+  return format.name.toUpperCase().replace('WEBM', 'WebM') + ' (' + CODEC_NAMES[codec] + (audioTrack ? ' + ' + CODEC_NAMES[audio] : '') + ')';
 }
 
 // Writes the steps as one file and gives its bytes; tell(step, seconds into the steps) as it goes.
@@ -216,7 +227,7 @@ async function encodeSteps(source, steps, tell, check) {
     }
   };
   output.addVideoTrack(video);
-  const audio = audioTrack ? new AudioBufferSource({ codec: format.audio, bitrate: AUDIO_BITRATE }) : null;
+  const audio = audioTrack ? new AudioBufferSource({ codec: source.audio, bitrate: AUDIO_BITRATE }) : null;
   if (audio) {
     output.addAudioTrack(audio);
   }
