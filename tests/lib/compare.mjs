@@ -4,7 +4,7 @@
 // keyboard are used, so Playwright and Puppeteer pages both work.
 import path from 'node:path';
 import { fixtures } from './browser.mjs';
-import { openLocalFile, picturePixels, pressKey } from './gestures.mjs';
+import { openLocalFile, picturePixels } from './gestures.mjs';
 
 // The compare fixtures (tools/make-fixtures.sh): each frame's moment in
 // 1/240 s as 16 blocks along the top; the 60 fps pair is 37 frames apart.
@@ -16,8 +16,16 @@ export const PAIR = {
 };
 export const SECOND_VIDEO = '#stage .compare-second';
 
+// Alt+C, held and pressed in steps, as both browser drivers take them.
+export async function pressCompareKey(page) {
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('KeyC');
+  await page.keyboard.up('Alt');
+  await page.evaluate(() => undefined);
+}
+
 export async function openCompare(page) {
-  await pressKey(page, 'g');
+  await pressCompareKey(page);
   await page.waitForFunction(() => document.querySelector('#stage').classList.contains('compare'));
 }
 

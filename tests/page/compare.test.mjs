@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { playerSuite } from './suite.mjs';
 import { pauseAt, pressKey, videoState, noteText, download, picturePixels } from '../lib/gestures.mjs';
 import {
-  PAIR, SECOND_VIDEO, hueOf, openCompare, openPair, pauseVideoAt, pictureShown, pixelsOnFrame, screenPixels,
+  PAIR, SECOND_VIDEO, hueOf, openCompare, openPair, pressCompareKey, pauseVideoAt, pictureShown, pixelsOnFrame, screenPixels,
 } from '../lib/compare.mjs';
 
 const suite = playerSuite();
@@ -39,7 +39,7 @@ async function stageLook(page) {
 }
 
 const OPENERS = [
-  { name: 'the G key', act: (page) => pressKey(page, 'g') },
+  { name: 'the Alt+C keys', act: (page) => pressCompareKey(page) },
   {
     name: 'the stage\'s Compare button',
     act: async (page) => {
@@ -191,7 +191,7 @@ test('a video-service link is not taken as the second video, and no compare open
   await page.fill('#url', 'https://youtu.be/dQw4w9WgXcQ');
   await page.click('#load');
   assert.equal(await page.$('#stage .compare-bar'), null, 'the embed closed the compare view');
-  await pressKey(page, 'g');
+  await pressCompareKey(page);
   assert.match(await noteText(page), /Compare needs a clip or a file/);
   assert.equal(await page.$eval('#stage', (stage) => stage.classList.contains('compare')), false);
 });

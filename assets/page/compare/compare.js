@@ -4,7 +4,7 @@
 // { changed: 'open' | 'source' | 'layout' | 'swap' | 'mirror' | 'opacity' | 'wipe', value }.
 import { note, playingSource, stage, v, videoOnStage } from '../core/stage.js';
 import { addressName } from '../core/file-names.js';
-import { addShortcuts } from '../core/shortcuts.js';
+import { ON_MAC, addShortcuts } from '../core/shortcuts.js';
 import { pictureFit } from '../player/picture-fit.js';
 import { learnFrameLength } from '../player/frame-length.js';
 
@@ -348,6 +348,8 @@ divider.addEventListener('keydown', (event) => {
 // pointer is over the stage or the button; outside the page flow, and made
 // on first use, so the page holds nothing more until then.
 let compareButton = null;
+// A chord, as the plain letters left are the analyst's own for codes and labels.
+const COMPARE_KEY = (ON_MAC ? '⌥' : 'Alt+') + 'C';
 
 function placeCompareButton(shown) {
   if (!compareButton) {
@@ -355,7 +357,7 @@ function placeCompareButton(shown) {
     compareButton.type = 'button';
     compareButton.id = 'compare-open';
     compareButton.textContent = '⧉ Compare';
-    compareButton.title = 'Compare with a second video (G)';
+    compareButton.title = 'Compare with a second video (' + COMPARE_KEY + ')';
     compareButton.addEventListener('click', toggleCompare);
     compareButton.addEventListener('pointerleave', (event) => placeCompareButton(stage.contains(/** @type {Node} */ (event.relatedTarget))));
     document.body.appendChild(compareButton);
@@ -376,5 +378,5 @@ document.addEventListener('comparechange', () => {
 });
 
 addShortcuts([
-  { key: 'g', shown: 'G', does: 'Compare with a second video / back to one', run: toggleCompare }
+  { code: 'KeyC', alt: true, shown: COMPARE_KEY, does: 'Compare with a second video / back to one', run: toggleCompare }
 ]);
