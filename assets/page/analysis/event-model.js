@@ -95,9 +95,13 @@ export function derivedId(event, alike = 0) {
   return hashId(contentKey(event) + '#' + alike);
 }
 
+// A time as the page writes it. Every save copies every event, so a time
+// already in that form is kept rather than parsed again.
+const PAGE_TIME = /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/;
+
 /** @param {string} time */
 function isoTime(time) {
-  return new Date(Date.parse(time)).toISOString();
+  return PAGE_TIME.test(time) ? time : new Date(Date.parse(time)).toISOString();
 }
 
 /**
