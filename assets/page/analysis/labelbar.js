@@ -3,6 +3,7 @@
 import { note } from '../core/stage.js';
 import { addShortcuts, keyLabel, shortcutUse } from '../core/shortcuts.js';
 import { noteChange } from './work.js';
+import { keyField } from './key-field.js';
 import { hotkeyFault } from './code-model.js';
 import { codes } from './codes.js';
 import { eventTime } from './event-model.js';
@@ -104,45 +105,20 @@ function keyUses(g, i) {
   return uses;
 }
 
-// The key field: the next key pressed on it; Backspace or Delete leaves the
-// label to its button alone, Escape keeps the key.
-function keyField(group, label, g, i) {
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.className = 'label-key';
-  const show = () => {
-    button.textContent = label.key ? keyLabel(label.key) : 'no key';
-  };
-  show();
-  button.setAttribute('aria-label', 'Key of ' + labelName({ group: group.name, text: label.text }));
-  button.addEventListener('click', () => {
-    button.textContent = 'press a key…';
-    button.focus();
+// The key field: Backspace or Delete leaves the label to its button alone.
+function labelKeyField(group, label, g, i) {
+  return keyField({
+    key: label.key ?? '',
+    none: 'no key',
+    className: 'label-key',
+    label: 'Key of ' + labelName({ group: group.name, text: label.text }),
+    fault: (place) => hotkeyFault(place, keyLabel(place), shortcutUse(place), codes, -1, keyUses(g, i)),
+    assign: (place) => {
+      const next = labelGroups();
+      next[g].labels[i].key = place;
+      change(next);
+    }
   });
-  button.addEventListener('blur', show);
-  button.addEventListener('keydown', (event) => {
-    if (button.textContent !== 'press a key…' || ['Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) {
-      return;
-    }
-    event.preventDefault();
-    event.stopPropagation();
-    if (event.key === 'Escape') {
-      show();
-      return;
-    }
-    const place = event.key === 'Backspace' || event.key === 'Delete' ? '' : event.code.replace(/^Numpad/, 'Digit');
-    const fault = place && hotkeyFault(place, keyLabel(place), shortcutUse(place), codes, -1, keyUses(g, i));
-    if (fault) {
-      note('The key was not assigned: ' + fault + '.');
-      show();
-      return;
-    }
-    const next = labelGroups();
-    next[g].labels[i].key = place;
-    change(next);
-    button.textContent = place ? keyLabel(place) : 'no key';
-  });
-  return button;
 }
 
 function textInput(value, label, set) {
@@ -189,7 +165,7 @@ function groupEditor(group, g) {
       next[g].labels.splice(i, 1);
       change(next, null, false);
     });
-    item.append(text, keyField(group, label, g, i), remove);
+    item.append(text, labelKeyField(group, label, g, i), remove);
     row.append(item);
   });
   const adding = document.createElement('input');

@@ -3,6 +3,7 @@
 import { note } from '../core/stage.js';
 import { keyLabel, shortcutUse } from '../core/shortcuts.js';
 import { replaceWork } from './work.js';
+import { keyField } from './key-field.js';
 import { CODE_LAG, CODE_LEAD, DEFAULT_CODES, MAX_CODES, MAX_CODE_REACH, MAX_NAME_LENGTH, UNCODED_COLOUR, checkCodes, copyCodes, hotkeyFault, keysApart } from './code-model.js';
 import { codeNamed, codes } from './codes.js';
 import { copyEvents } from './event-model.js';
@@ -48,50 +49,18 @@ function labelKeyUses() {
   return new Map([...labelKeys(labelGroups())].map(([key, label]) => [key, 'adds ' + labelName(label)]));
 }
 
-// The key field: a button that takes the next key pressed on it; Backspace
-// or Delete leaves the code to its button alone, Escape keeps the key.
-function keyField(code, i) {
+// The key field: Backspace or Delete leaves the code to its button alone.
+function codeKeyField(code, i) {
   const wrap = document.createElement('label');
   wrap.textContent = 'Key ';
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.className = 'code-key';
-  const show = () => {
-    button.textContent = code.key ? keyLabel(code.key) : 'none';
-  };
-  show();
-  button.setAttribute('aria-label', 'Key of ' + code.name);
-  button.addEventListener('click', () => {
-    button.textContent = 'press a key…';
-    // Keys come to the focus, which a click inside a label may leave elsewhere.
-    button.focus();
-  });
-  button.addEventListener('blur', show);
-  button.addEventListener('keydown', (event) => {
-    if (button.textContent !== 'press a key…' || ['Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) {
-      return;
-    }
-    // The key is the field's: neither the player nor the page acts on it.
-    event.preventDefault();
-    event.stopPropagation();
-    if (event.key === 'Escape') {
-      show();
-    } else if (event.key === 'Backspace' || event.key === 'Delete') {
-      editCode(i, { key: '' });
-      button.textContent = 'none';
-    } else {
-      const place = event.code.replace(/^Numpad/, 'Digit');
-      const fault = hotkeyFault(place, keyLabel(place), shortcutUse(place), codes, i, labelKeyUses());
-      if (fault) {
-        note('The key was not assigned: ' + fault + '.');
-        show();
-      } else {
-        editCode(i, { key: place });
-        button.textContent = keyLabel(place);
-      }
-    }
-  });
-  wrap.appendChild(button);
+  wrap.appendChild(keyField({
+    key: code.key,
+    none: 'none',
+    className: 'code-key',
+    label: 'Key of ' + code.name,
+    fault: (place) => hotkeyFault(place, keyLabel(place), shortcutUse(place), codes, i, labelKeyUses()),
+    assign: (place) => editCode(i, { key: place })
+  }));
   return wrap;
 }
 
@@ -121,7 +90,7 @@ function codeEditor(code, i) {
   const timed = { min: 0, max: MAX_CODE_REACH, step: 0.5, disabled: code.mode === 'startstop', title: code.mode === 'startstop' ? 'A start/stop event runs from one press to the next' : '' };
   field('Lead', 'number', code.lead, (input) => editCode(i, { lead: number(input) }), timed);
   field('Lag', 'number', code.lag, (input) => editCode(i, { lag: number(input) }), timed);
-  row.appendChild(keyField(code, i));
+  row.appendChild(codeKeyField(code, i));
   const mode = document.createElement('label');
   mode.textContent = 'Mode ';
   const select = document.createElement('select');
