@@ -6,6 +6,7 @@ import path from 'node:path';
 import { fixtures } from '../lib/browser.mjs';
 import { playerSuite } from './suite.mjs';
 import { exportWork } from '../lib/analysis.mjs';
+import { workReady } from '../lib/work-store.mjs';
 import {
   openLocalFile, videoReady, pauseAt, pressKey, surfaceBox, surfacePixels, drawnOnFrame, drawnOnPicture, download, framePixels, picturePixels,
   clickOn, keyPress,
@@ -153,6 +154,8 @@ function savedOnOldSurface() {
 test('drawings saved by the earlier page come back where they showed, moved onto the picture once', async (t) => {
   const { page } = await suite.open(t, null, { viewport: { width: 1280, height: 800 }, beforeLoad: savedOnOldSurface });
   await videoReady(page);
+  // The saved drawings arrive with the work, which a busy browser reads after the video is ready.
+  await workReady(page);
   await pauseAt(page, 5);
   const YELLOW = [255, 255, 0, 255];
   const CYAN = [0, 255, 255, 255];
