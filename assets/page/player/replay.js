@@ -43,6 +43,9 @@ let frameOrigin = 0;
 // The frames shown one after another in steady playback, as the browser tells them.
 let frameRun = [];
 let lastPresented = -1;
+// The frames the browser had dropped as the run began: a busy machine that
+// drops every other frame would otherwise teach twice the frame's length.
+let droppedBefore = 0;
 let frameWatch = null;
 // The media time of the frame a seek brought to the screen; null until the
 // browser tells it.
@@ -60,7 +63,9 @@ function watchFrames(now, frame) {
   frameWatch = null;
   const last = frameRun[frameRun.length - 1];
   const shown = { mediaTime: frame.mediaTime, presentedFrames: frame.presentedFrames };
-  if (v.paused || v.seeking || frame.presentedFrames <= lastPresented) {
+  const dropped = v.getVideoPlaybackQuality?.().droppedVideoFrames ?? 0;
+  if (v.paused || v.seeking || frame.presentedFrames <= lastPresented || dropped !== droppedBefore) {
+    droppedBefore = dropped;
     frameRun = [];
   } else if (last && frame.mediaTime <= last.mediaTime) {
     frameRun = [shown];
