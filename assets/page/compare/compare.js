@@ -4,6 +4,7 @@
 // { changed: 'open' | 'source' | 'layout' | 'swap' | 'mirror' | 'opacity' | 'wipe', value }.
 import { note, playingSource, stage, v, videoOnStage } from '../core/stage.js';
 import { addressName } from '../core/file-names.js';
+import { labelledButton } from '../core/button.js';
 import { ON_MAC, addShortcuts } from '../core/shortcuts.js';
 import { pictureFit } from '../player/picture-fit.js';
 import { learnFrameLength } from '../player/frame-length.js';
@@ -69,16 +70,6 @@ function element(tag, className, text = '') {
   return made;
 }
 
-function barButton(text, label, run) {
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.textContent = text;
-  button.title = label;
-  button.setAttribute('aria-label', label);
-  button.addEventListener('click', run);
-  return button;
-}
-
 // The names on each picture, the wipe's divider and the bar beneath, made once.
 const firstName = element('span', 'compare-name first');
 const secondName = element('span', 'compare-name second');
@@ -115,11 +106,11 @@ opacitySlider.max = '1';
 opacitySlider.step = '0.05';
 opacitySlider.addEventListener('input', () => setOpacity(Number(opacitySlider.value)));
 opacityLabel.appendChild(opacitySlider);
-const swapButton = barButton('⇄ Swap', 'Swap the two videos', toggleSwap);
-const mirrorFirst = barButton('⇋ A', 'Mirror the first video', () => toggleMirror('first'));
-const mirrorSecond = barButton('⇋ B', 'Mirror the second video', () => toggleMirror('second'));
-viewRow.append(addressField, barButton('Load', 'Load the second clip', loadAddress), fileField, layoutChoice, opacityLabel,
-  swapButton, mirrorFirst, mirrorSecond, barButton('✕ Close', 'Close the compare view', closeCompare));
+const swapButton = labelledButton('⇄ Swap', 'Swap the two videos', toggleSwap);
+const mirrorFirst = labelledButton('⇋ A', 'Mirror the first video', () => toggleMirror('first'));
+const mirrorSecond = labelledButton('⇋ B', 'Mirror the second video', () => toggleMirror('second'));
+viewRow.append(addressField, labelledButton('Load', 'Load the second clip', loadAddress), fileField, layoutChoice, opacityLabel,
+  swapButton, mirrorFirst, mirrorSecond, labelledButton('✕ Close', 'Close the compare view', closeCompare));
 compareBar.appendChild(viewRow);
 addressField.addEventListener('keydown', (event) => {
   if (event.key === 'Enter') {

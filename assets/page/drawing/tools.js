@@ -7,17 +7,13 @@ import { canvas, drawingModeOn, setDrawingMode } from './telestrator.js';
 import { HOLDS, drawingHold, drawingPen, setColour, setHold, setPauses, setTool, setWidth } from './pen.js';
 import { pressPanelButton } from '../player/replay.js';
 import { addShortcuts } from '../core/shortcuts.js';
+import { labelledButton } from '../core/button.js';
 import { keepInFullscreen } from '../core/fullscreen-dock.js';
 import { CLIP_RANGES, cancelClip, clipRange, exportClip, setClipRange } from './clip-export.js';
 import { pictureFit, togglePictureFit } from '../player/picture-fit.js';
 
 function stripButton(toolStrip, text, label, run) {
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.textContent = text;
-  button.title = label;
-  button.setAttribute('aria-label', label);
-  button.addEventListener('click', run);
+  const button = labelledButton(text, label, run);
   toolStrip.appendChild(button);
   return button;
 }
