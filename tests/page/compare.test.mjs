@@ -32,7 +32,13 @@ async function stageLook(page) {
     return !strip || getComputedStyle(strip).opacity === '0';
   });
   const box = await page.locator('#stage').boundingBox();
-  const shot = await page.screenshot({ clip: box });
+  // A seek reports itself landed before its frame is painted: wait for two shots alike.
+  let shot = await page.screenshot({ clip: box });
+  for (let tries = 0; tries < 20; tries++) {
+    const again = await page.screenshot({ clip: box });
+    if (again.equals(shot)) break;
+    shot = again;
+  }
   const layout = await page.evaluate(() => [...document.querySelectorAll('header, main, #stage, #panel, .bar, #v')]
     .map((element) => JSON.stringify(element.getBoundingClientRect())));
   return { shot, layout, attributes: await page.$eval('#stage', (stage) => stage.outerHTML.replace(/<canvas[^>]*>/, '')) };
