@@ -37,13 +37,15 @@ const browser app_window_browsers[] = {
 // could not be started.
 bool spawn_detached(const char* program, char* const* argv) {
     // Children are reaped by the system, so a browser never lingers as a
-    // zombie; the child itself gets the default back, as shell scripts expect.
+    // zombie; the child itself gets the defaults back (SIGPIPE too, which the
+    // server ignores), as shell scripts expect.
     std::signal(SIGCHLD, SIG_IGN);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGCHLD);
+    sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 

@@ -37,6 +37,18 @@ long net_recv(socket_t s, void* buffer, std::size_t length);
 long net_send_pair(socket_t s, const void* first, std::size_t first_length,
                    const void* second, std::size_t second_length);
 
+// A response kept where the system can send it without copying it out of
+// our memory each time (a memory file on Linux), or no_response_file where
+// the platform has none and responses go out from memory.
+using response_file = int;
+extern const response_file no_response_file;
+// Its content is the two parts one after the other.
+response_file net_response_file(const void* first, std::size_t first_size, const void* second,
+                                std::size_t second_size);
+
+// Sends length bytes of file from offset; the result is as net_send_pair's.
+long net_send_file(socket_t s, response_file file, std::size_t offset, std::size_t length);
+
 bool net_would_block();
 // Whether the last accept failed for want of a descriptor or socket.
 bool net_out_of_descriptors();

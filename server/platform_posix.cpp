@@ -3,12 +3,17 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
+#ifdef __linux__
+#include <sys/mman.h>
+#include <sys/sendfile.h>
+#endif
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -90,6 +95,52 @@ long net_send_pair(socket_t s, const void* first, std::size_t first_length,
     message.msg_iovlen = 2;
     return sendmsg(s, &message, send_flags);
 }
+
+#ifdef __linux__
+const response_file no_response_file = -1;
+
+static bool write_all(int file, const void* data, std::size_t size) {
+    const char* at = static_cast<const char*>(data);
+    for (std::size_t left = size; left > 0;) {
+        ssize_t n = write(file, at, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+response_file net_response_file(const void* first, std::size_t first_size, const void* second,
+                                std::size_t second_size) {
+    // sendfile has no MSG_NOSIGNAL: a client gone mid-response must not end
+    // the server. The browser we start gets the default back.
+    std::signal(SIGPIPE, SIG_IGN);
+    int file = memfd_create("response", MFD_CLOEXEC);
+    if (file < 0) return no_response_file;
+    if (!write_all(file, first, first_size) || !write_all(file, second, second_size)) {
+        close(file);
+        return no_response_file;
+    }
+    return file;
+}
+
+long net_send_file(socket_t s, response_file file, std::size_t offset, std::size_t length) {
+    off_t from = static_cast<off_t>(offset);
+    return sendfile(s, file, &from, length);
+}
+#else
+const response_file no_response_file = -1;
+
+response_file net_response_file(const void*, std::size_t, const void*, std::size_t) {
+    return no_response_file;
+}
+
+long net_send_file(socket_t, response_file, std::size_t, std::size_t) {
+    errno = EBADF;
+    return -1;
+}
+#endif
 
 bool net_would_block() {
     return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;

@@ -74,6 +74,17 @@ long net_send_pair(socket_t s, const void* first, std::size_t first_length,
     return static_cast<long>(sent);
 }
 
+// Windows' TransmitFile wants a file on disk, and nothing is written to disk.
+const response_file no_response_file = -1;
+
+response_file net_response_file(const void*, std::size_t, const void*, std::size_t) {
+    return no_response_file;
+}
+
+long net_send_file(socket_t, response_file, std::size_t, std::size_t) {
+    return -1;
+}
+
 bool net_would_block() {
     int code = WSAGetLastError();
     return code == WSAEWOULDBLOCK || code == WSAEINTR;

@@ -49,6 +49,8 @@ struct connection {
     // When its response, or its drain, began.
     long long began_ms;
     asset body;
+    // Header and body together, or no_response_file to send from memory.
+    response_file file;
     std::size_t header_size;
     // Bytes of header and body already handed to the system.
     std::size_t sent;
@@ -64,16 +66,39 @@ std::uint64_t accepted_total = 0;
 long long listener_rests_until = 0;
 char receive_buffer[receive_limit + 1];
 
+// Each asset's whole response, header and body, made into a response file
+// the first time it is asked for; the system then sends it without copying
+// it each time, and in one call.
+struct kept_response {
+    const unsigned char* body;
+    response_file file;
+};
+constexpr std::size_t most_kept = 64;
+kept_response kept[most_kept];
+std::size_t kept_count = 0;
+
+response_file response_file_for(const asset& chosen, const char* header, std::size_t header_size) {
+    for (std::size_t i = 0; i < kept_count; ++i)
+        if (kept[i].body == chosen.body) return kept[i].file;
+    if (kept_count == most_kept) return no_response_file;
+    const response_file file = net_response_file(header, header_size, chosen.body, chosen.size);
+    // Kept even when it failed, so that it is not tried on every request.
+    kept[kept_count++] = {chosen.body, file};
+    return file;
+}
+
 void close_connection(connection& c) {
     net_close(c.sock);
     c.state = stage::closed;
 }
 
-// One non-blocking gathered send of what is left, header and body together,
-// so neither waits on Nagle or a delayed ACK.
+// One non-blocking send of what is left, header and body together (from the
+// response file, or gathered from memory), so neither waits on Nagle or a
+// delayed ACK.
 void send_some(connection& c, long long now) {
     const std::size_t total = c.header_size + c.body.size;
-    long n = c.sent < c.header_size
+    long n = c.file != no_response_file ? net_send_file(c.sock, c.file, c.sent, total - c.sent)
+             : c.sent < c.header_size
                  ? net_send_pair(c.sock, c.header + c.sent, c.header_size - c.sent, c.body.body, c.body.size)
                  : net_send_pair(c.sock, c.body.body + (c.sent - c.header_size), total - c.sent, nullptr, 0);
     if (n > 0) {
@@ -97,6 +122,7 @@ void receive_request(connection& c, long long now) {
         receive_buffer[n] = '\0';
         c.body = select_asset(receive_buffer);
         c.header_size = format_header(c.header, sizeof c.header, c.body);
+        c.file = response_file_for(c.body, c.header, c.header_size);
         c.sent = 0;
         c.state = stage::sending;
         c.began_ms = now;
