@@ -42,5 +42,6 @@ import './drawing/work.js';
 import './compare/compare.js';
 import './compare/sync.js';
 import './compare/pair-snapshot.js';
+import './compare/pair-work.js';
 import './player/fullscreen-prompt.js';
 import './player/demo.js';

@@ -21,6 +21,7 @@ const MEDIA = {
   '/clip.webm': 'clip.webm',
   '/clip.mp4': 'clip.webm',
   '/live.webm': 'live.webm',
+  '/count-60b.webm': 'count-60b.webm',
 };
 const SILENT = '/silent.webm';
 

@@ -59,6 +59,11 @@ export function comparedSource() {
   return secondSource;
 }
 
+// How the pair is shown, for keeping it with the work.
+export function compareView() {
+  return { layout, swapped, mirrored: { ...mirrored }, opacity, wipe };
+}
+
 function announce(changed, value) {
   document.dispatchEvent(new CustomEvent('comparechange', { detail: { changed, value } }));
 }
@@ -235,7 +240,11 @@ function showSecond(src, source) {
 }
 
 function loadAddress() {
-  const text = addressField.value.trim();
+  loadSecondAddress(addressField.value.trim());
+}
+
+/** @param {string} text a clip's address */
+export function loadSecondAddress(text) {
   if (!text) {
     return;
   }
@@ -244,6 +253,7 @@ function loadAddress() {
     return;
   }
   fileField.value = '';
+  addressField.value = text;
   const previous = secondFileUrl;
   secondFileUrl = null;
   showSecond(text, { kind: 'address', name: addressName(text), key: 'address:' + text });
@@ -276,14 +286,24 @@ export function setLayout(next) {
 }
 
 export function toggleSwap() {
-  swapped = !swapped;
+  setSwapped(!swapped);
+}
+
+/** @param {boolean} value */
+export function setSwapped(value) {
+  swapped = value;
   showView();
   announce('swap', swapped);
 }
 
 /** @param {'first' | 'second'} which */
 export function toggleMirror(which) {
-  mirrored[which] = !mirrored[which];
+  setMirrored(which, !mirrored[which]);
+}
+
+/** @param {'first' | 'second'} which @param {boolean} value */
+export function setMirrored(which, value) {
+  mirrored[which] = value;
   showView();
   announce('mirror', { ...mirrored });
 }

@@ -202,6 +202,11 @@ export function syncHere() {
   const [first, other] = syncAt(
     { time: v.currentTime, frameSeconds: frameSeconds(v), frameOrigin: frameOrigin(v), scale: scaleOf('first') },
     { time: second.currentTime, frameSeconds: frameSeconds(second), frameOrigin: frameOrigin(second), scale: scaleOf('second') });
+  beginSync(first, other, 0);
+}
+
+// Each side's origin and scale given, from the pair's moment at.
+function beginSync(first, other, at) {
   sides.first = first;
   sides.second = other;
   if (!synced) {
@@ -213,7 +218,7 @@ export function syncHere() {
   pairRate = v.playbackRate / first.scale;
   setTransport(transport);
   applyRates();
-  seekPair(0);
+  seekPair(at);
   for (const which of /** @type {Which[]} */ (['first', 'second'])) {
     if (frameWatches[which] === null) {
       watchFrames(which);
@@ -221,6 +226,32 @@ export function syncHere() {
   }
   showOffset();
   announceSync();
+}
+
+// The sync as kept with the work: each side's origin and scale, or null.
+export function pairSides() {
+  return synced ? { first: { ...sides.first }, second: { ...sides.second } } : null;
+}
+
+export function pairCaptureRates() {
+  return { ...captureRates };
+}
+
+// A kept sync and capture rates put back once both videos know their
+// length; the first stays where it is and the second joins it.
+/** @param {{ first: import('./pair-time.js').Side, second: import('./pair-time.js').Side } | null} kept @param {{ first: number | null, second: number | null }} rates */
+export function restoreSync(kept, rates) {
+  for (const which of /** @type {Which[]} */ (['first', 'second'])) {
+    captureRates[which] = rates[which];
+    captureFields[which].value = rates[which] === null ? '' : String(rates[which]);
+  }
+  if (!kept || !(v.readyState >= 1 && second.readyState >= 1)) {
+    return;
+  }
+  v.pause();
+  second.pause();
+  playing = false;
+  beginSync({ ...kept.first }, { ...kept.second }, momentOf(kept.first, v.currentTime));
 }
 
 export function unsync() {
@@ -276,9 +307,11 @@ function setCaptureRate(which, rate) {
     sides[which] = { origin: VIDEOS[which].currentTime - at * scale, scale };
     applyRates();
     showOffset();
-    announceSync();
   }
+  announceSync();
 }
+
+const captureFields = {};
 
 // The bar's second row: each video's time, seek bar, nudges and capture
 // rate; then the sync and the offset.
@@ -327,6 +360,7 @@ function timeParts(which, letter) {
   capture.setAttribute('aria-label', letter + ': captured at, frames a second');
   capture.title = 'The rate a slow-motion video was captured at, so that its time runs true';
   capture.addEventListener('change', () => setCaptureRate(which, Number(capture.value)));
+  captureFields[which] = capture;
   const captureLabel = document.createElement('label');
   captureLabel.append('fps ', capture);
   const show = () => {
