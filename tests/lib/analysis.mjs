@@ -109,11 +109,15 @@ export async function exportWork(page, label) {
   return { name, text: bytes.toString('utf8') };
 }
 
-// Resolves at the next write to the note, even of the same text.
+// Resolves at the next write to the note, even of the same text, other than
+// what the video says of itself as it starts ("Playing …"), which a busy
+// browser may say after the test has moved on.
 function nextNote(page) {
   return page.evaluate(() => new Promise((resolve) => {
     const line = document.querySelector('#note');
+    const ofTheVideo = /^(Playing .*\.|Loading .*…|.* is loaded, paused\.)$/;
     const watch = new MutationObserver(() => {
+      if (ofTheVideo.test(line.textContent)) return;
       watch.disconnect();
       resolve(line.textContent);
     });

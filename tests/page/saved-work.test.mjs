@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { playerSuite, videoReady, pauseAt, noteText } from './suite.mjs';
 import { pressKey } from '../lib/gestures.mjs';
 import { openDrawer } from '../lib/analysis.mjs';
-import { workReady, storedRecord, workRecord, DEMO_SOURCE } from '../lib/work-store.mjs';
+import { workReady, storedRecord, eventsStored, workRecord, DEMO_SOURCE } from '../lib/work-store.mjs';
 import { copyEvents } from '../../assets/page/analysis/event-model.js';
 
 const suite = playerSuite();
@@ -45,6 +45,10 @@ test('saved events of which some fail their check load all the others, and those
     assert.match(await noteText(page), new RegExp(`: ${setAside} set aside, the rest loaded\\.$`), name);
     await pauseAt(page, 30);
     await pressKey(page, '2');
+    // Saved before the reload (the tag, and what loading set aside): what is
+    // checked is what the next loading keeps.
+    const saved = (parts) => parts['set-aside:events']?.length === setAside && parts.events.length === afterTag;
+    while (!saved(await stored(page))) await page.waitForTimeout(20);
     await page.reload();
     await videoReady(page);
     await workReady(page);
@@ -62,6 +66,7 @@ test('events an older page kept without ids get ids that stay theirs across relo
   await workReady(page);
   await pauseAt(page, 30);
   await pressKey(page, '2');
+  await eventsStored(page, 'demo', 4);
   await page.reload();
   await videoReady(page);
   await workReady(page);
