@@ -117,7 +117,7 @@ export async function shownCounters(page) {
 
 // Where a point of a video's frame (fractions of it) lies on the page,
 // through the video's box and its object-fit, as fractions of the viewport.
-function framePlaces(page, selector, points) {
+export function framePlaces(page, selector, points) {
   return page.evaluate(({ chosen, fractions }) => {
     const video = document.querySelector(chosen);
     const box = video.getBoundingClientRect();

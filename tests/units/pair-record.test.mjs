@@ -43,3 +43,19 @@ test('a clip by address is found again by the address its key holds; a file is p
   assert.equal(secondAddress(PAIR.second), 'https://media.example/b.webm');
   assert.equal(secondAddress({ kind: 'file', name: 'b.webm', key: 'file:b.webm:123' }), null);
 });
+
+test('the second video\'s drawings show from their own time through the hold', async () => {
+  const { drawnAt, drawnProblem } = await import('../../assets/page/compare/pair-drawn.js');
+  const list = [{ time: 1 }, { time: 3 }];
+  const CASES = [
+    [0.5, 4, []], [0.9995, 4, [1]], [2, 4, [1]], [3.5, 4, [1, 3]], [5.5, 4, [3]], [7.5, 4, []], [100, null, [1, 3]],
+  ];
+  for (const [time, hold, shown] of CASES) {
+    assert.deepEqual(drawnAt(list, time, hold).map((item) => item.time), shown, `at ${time}, hold ${hold}`);
+  }
+  const line = { tool: 'line', colour: '#ff0', width: 4, time: 1, points: [[0, 0], [10, 10]] };
+  assert.equal(drawnProblem([line]), null);
+  assert.match(drawnProblem([line, { ...line, points: [[0, 0]] }]), /drawing 2 of the second video: a drawing with wrong points/);
+  assert.match(drawnProblem({}), /not a list/);
+  assert.match(pairProblem({ ...PAIR, drawings: [{ ...line, tool: 'laser' }] }), /unknown kind/);
+});

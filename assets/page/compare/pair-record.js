@@ -1,5 +1,7 @@
 // The compared pair as the first source's work keeps it (pure): the second
-// source, the view, the capture rates and the sync, checked before it is taken.
+// source, the view, the capture rates, the sync and the second's drawings,
+// checked before it is taken.
+import { drawnProblem } from './pair-drawn.js';
 
 export const PAIR_VERSION = 1;
 const LAYOUT_NAMES = ['side', 'stacked', 'overlay', 'wipe'];
@@ -20,8 +22,10 @@ const MAX_SCALE = 10000;
  *   opacity: number,
  *   wipe: number,
  *   captureRates: { first: number | null, second: number | null },
- *   sync: { first: SavedSide, second: SavedSide } | null
+ *   sync: { first: SavedSide, second: SavedSide } | null,
+ *   drawings?: any[]
  * }} SavedPair
+ * drawings: the second video's, at its own times (none where absent).
  */
 
 const isObject = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
@@ -70,5 +74,5 @@ export function pairProblem(value) {
   if (value.sync !== null && !both(value.sync, side)) {
     return 'a sync without each video\'s origin and scale';
   }
-  return null;
+  return value.drawings === undefined ? null : drawnProblem(value.drawings);
 }

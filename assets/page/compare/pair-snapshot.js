@@ -1,10 +1,13 @@
 // The compared pair as one picture: both videos as the layout shows them
-// (places, fit, mirror, opacity, wipe) with the drawings over the first, saved as a PNG.
+// (places, fit, mirror, opacity, wipe), each with its drawings, saved as a
+// PNG; the same painting makes each frame of the pair's clip.
 import { note, stage, v } from '../core/stage.js';
 import { clockTime } from '../core/time.js';
 import { download } from '../core/download.js';
-import { canvas as drawingSurface } from '../drawing/telestrator.js';
+import { currentFrame, drawShown } from '../drawing/telestrator.js';
+import { drawDrawings } from '../drawing/shapes.js';
 import { compareBar, second } from './compare.js';
+import { secondFrame, secondShown } from './pair-drawings.js';
 
 // Where a video's picture lies in its box, as object-fit puts it.
 function pictureBox(video) {
@@ -16,13 +19,22 @@ function pictureBox(video) {
   return { box, width, height, x: box.left + (box.width - width) / 2, y: box.top + (box.height - height) / 2, style };
 }
 
-// Each video clipped to its box (and to the wipe's), mirrored and faded as shown.
-function drawVideo(pen, video, origin) {
+// Each video's drawings, in its frame's drawing units.
+const DRAWN = new Map([
+  [v, { frame: currentFrame, draw: (pen) => drawShown(pen) }],
+  [second, { frame: secondFrame, draw: (pen) => drawDrawings(pen, secondShown(), secondFrame()) }]
+]);
+
+// Each video clipped to its box (and to the wipe's), mirrored and faded as
+// shown, its drawings over it; origin is the stage's box, scale the
+// picture's pixels a layout pixel.
+function drawVideo(pen, video, origin, scale) {
   if (!(video.videoWidth > 0)) {
     return;
   }
   const { box, width, height, x, y, style } = pictureBox(video);
   pen.save();
+  pen.scale(scale, scale);
   pen.beginPath();
   const clip = /inset\(0px (\S+) 0px (\S+)\)/.exec(style.clipPath);
   const [right, left] = clip ? [clip[1], clip[2]].map((inset) => (inset.endsWith('%') ? parseFloat(inset) / 100 * box.width : parseFloat(inset))) : [0, 0];
@@ -36,23 +48,37 @@ function drawVideo(pen, video, origin) {
     pen.scale(-1, 1);
   }
   pen.drawImage(video, x - origin.left, y - origin.top, width, height);
+  const drawn = DRAWN.get(video);
+  const units = width / drawn.frame().width;
+  pen.translate(x - origin.left, y - origin.top);
+  pen.scale(units, units);
+  drawn.draw(pen);
   pen.restore();
 }
 
-export function savePairSnapshot() {
+// The pictures' part of the stage, without the bar, in layout pixels.
+export function pairArea() {
   const origin = stage.getBoundingClientRect();
-  const barHeight = compareBar.getBoundingClientRect().height;
-  const picture = document.createElement('canvas');
-  picture.width = Math.round(origin.width);
-  picture.height = Math.round(origin.height - barHeight);
-  const pen = picture.getContext('2d');
+  return { origin, width: origin.width, height: origin.height - compareBar.getBoundingClientRect().height };
+}
+
+// The pair as the stage shows it now onto pen, scale canvas pixels a layout pixel.
+/** @param {CanvasRenderingContext2D} pen @param {number} [scale] */
+export function paintPair(pen, scale = 1) {
+  const { origin } = pairArea();
   pen.fillStyle = '#000';
-  pen.fillRect(0, 0, picture.width, picture.height);
+  pen.fillRect(0, 0, pen.canvas.width, pen.canvas.height);
   // Bottom first, as the stage stacks them.
   const videos = [v, second].sort((a, b) => Number(getComputedStyle(a).zIndex) - Number(getComputedStyle(b).zIndex));
-  videos.forEach((video) => drawVideo(pen, video, origin));
-  const surface = drawingSurface.getBoundingClientRect();
-  pen.drawImage(drawingSurface, surface.left - origin.left, surface.top - origin.top, surface.width, surface.height);
+  videos.forEach((video) => drawVideo(pen, video, origin, scale));
+}
+
+export function savePairSnapshot() {
+  const { width, height } = pairArea();
+  const picture = document.createElement('canvas');
+  picture.width = Math.round(width);
+  picture.height = Math.round(height);
+  paintPair(picture.getContext('2d'));
   try {
     picture.toBlob((blob) => download(blob, 'replay-pair-' + clockTime(v.currentTime).replace(':', '-') + '.png'), 'image/png');
   } catch {

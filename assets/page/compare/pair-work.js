@@ -1,5 +1,5 @@
 // The compared pair kept with the first source's work: saved as it changes,
-// and on the work's loading the second video, the view and the sync put
+// and on the work's loading the second video, its drawings, the view and the sync put
 // back once both videos are there again (a local file picked again).
 import { addWorkPart, workChanged } from '../analysis/work.js';
 import { v } from '../core/stage.js';
@@ -9,6 +9,7 @@ import {
 } from './compare.js';
 import { pairCaptureRates, pairSides, restoreSync } from './sync.js';
 import { PAIR_VERSION, pairProblem, secondAddress } from './pair-record.js';
+import { replaceSecondDrawings, secondDrawings } from './pair-drawings.js';
 
 /** @typedef {import('./pair-record.js').SavedPair} SavedPair */
 
@@ -39,7 +40,8 @@ function savePair() {
     second: { kind: /** @type {any} */ (source.kind), name: source.name, key: source.key },
     ...compareView(),
     captureRates: awaited?.captureRates ?? pairCaptureRates(),
-    sync: awaited ? awaited.sync : pairSides()
+    sync: awaited ? awaited.sync : pairSides(),
+    drawings: awaited ? awaited.drawings ?? [] : secondDrawings()
   };
 }
 
@@ -89,6 +91,7 @@ function arrived(value) {
     return;
   }
   awaited = null;
+  replaceSecondDrawings(value.drawings ?? []);
   restoreSync(value.sync, value.captureRates);
 }
 
@@ -105,6 +108,7 @@ document.addEventListener('comparechange', (event) => {
   workChanged('pair');
 });
 document.addEventListener('comparesync', () => workChanged('pair'));
+document.addEventListener('comparedrawingschange', () => workChanged('pair'));
 
 addWorkPart('pair', {
   save: savePair,
