@@ -8,6 +8,9 @@ import { launchFirefox, openPlayerInFirefox } from '../lib/firefox.mjs';
 import { playerSuite } from '../page/suite.mjs';
 import { openLocalFile, pauseAt, pressKey, noteText } from '../lib/gestures.mjs';
 import { drawBand, inspectClip, assertBandClip } from '../lib/clips.mjs';
+import { openDrawer, project } from '../lib/analysis.mjs';
+import { workReady } from '../lib/work-store.mjs';
+import { SOURCES, readReel, expectedFrames, runs } from '../lib/reels.mjs';
 
 const suite = playerSuite({ launch: launchFirefox, open: openPlayerInFirefox });
 
@@ -46,4 +49,45 @@ test('a 2 s clip of a local file, with the drawing, plays, knows its length and 
   const clip = await inspectClip(page, file.bytes, 'video/webm');
   assertBandClip(clip, 2);
   assert.deepEqual(problems, []);
+});
+
+// Imports the events in replace mode, as the drawer's import would, and resolves once the note tells of it.
+function importEvents(page, events) {
+  return page.evaluate((text) => new Promise((resolve) => {
+    const line = document.querySelector('#note');
+    const watch = new MutationObserver(() => {
+      watch.disconnect();
+      resolve();
+    });
+    watch.observe(line, { childList: true, characterData: true, subtree: true });
+    document.querySelector('#import-mode').value = 'replace';
+    window.confirm = () => true;
+    const input = document.querySelector('#import-file');
+    const picked = new DataTransfer();
+    picked.items.add(new File([text], 'clip.json'));
+    input.files = picked.files;
+    input.dispatchEvent(new Event('change'));
+  }), project([], events));
+}
+
+test('in Firefox a clip of an event has every frame of its range once, its first and last the range\'s, its sound in step', async (t) => {
+  const source = SOURCES[0];
+  const { page } = await suite.open(t);
+  await openLocalFile(page, source.file);
+  await workReady(page);
+  if (await page.evaluate(() => document.querySelector('#v').muted)) await pressKey(page, 'm');
+  const [start, end] = source.ranges[0];
+  await openDrawer(page);
+  await importEvents(page, [{ start, end, code: 'Shot', note: '' }]);
+  await page.locator('#panel h2').click();
+  await pauseAt(page, (start + end) / 2);
+  await page.hover('#stage');
+  await page.select('#drawtools select[aria-label="Clip of"]', 'event');
+  const file = await nextDownload(page, (p) => pressKey(p, 'e'));
+  assert.equal(file.name, 'replay-frames25-0001-0002.webm');
+  assert.equal(await noteText(page), 'Clip saved as replay-frames25-0001-0002.webm.');
+  const clip = readReel(file.bytes, 'webm');
+  assert.deepEqual(runs(clip.frames), runs(expectedFrames(source.rate, [start, end]).map((counter) => ({ counter }))));
+  assert.ok(Math.abs(clip.video - (end - start)) <= 1 / source.rate + 0.001, `video ${clip.video} s`);
+  assert.ok(Math.abs(clip.audio - clip.video) <= 0.05, `audio ${clip.audio} s, video ${clip.video} s`);
 });

@@ -1,15 +1,19 @@
-// Annotated clips: a range of the video played at the speed in force and
-// recorded at the video's own size with the drawings burned in.
-// The first the browser records is taken; WebM in Chromium and Firefox.
+// Annotated clips: a range of the video with the drawings burned in, at the
+// video's own size. The frame-exact encoder the reels use makes it, every
+// source frame once at its own time, faster than real time, WebM where the
+// browser encodes it; where WebCodecs or the source's codec is missing, the
+// range is played at the speed in force and recorded as it plays (the first
+// format the browser records; WebM in Chromium and Firefox).
 import { note, sourceFileName, start, v, videoOnStage } from '../core/stage.js';
-import { clockTime } from '../core/time.js';
 import { blockDrawingPauses, drawShown } from './telestrator.js';
 import { download } from '../core/download.js';
 import { blankShot, frameShot, inDrawingUnits, pictureForbidden, pictureMissing, readable } from './frame.js';
 import { loopRange } from '../analysis/loop.js';
 import { currentEvent } from '../analysis/playlist.js';
+import { clipFileName } from '../analysis/reel-model.js';
 import { seekableWebm } from './webm-duration.js';
 import { clipTimeline } from './clip-timeline.js';
+import { Cancelled, checker, encodeSteps, openSource } from './reel-encoder.js';
 
 const CLIP_FORMATS = [
   { type: 'video/webm;codecs=vp9', sound: 'opus', extension: 'webm' },
@@ -72,9 +76,17 @@ function clipFormat(withSound) {
   return typed.find(({ mimeType }) => MediaRecorder.isTypeSupported(mimeType)) ?? null;
 }
 
+// The formats the encoder tries for a clip, in order: WebM, as the recorder wrote.
+const ENCODED_CLIP = ['webm', 'mp4'];
+const CANCELLED = 'The clip was not made: its export was cancelled.';
+
 function clipName(range, format) {
-  const stamp = (seconds) => clockTime(seconds).replace(':', '');
-  return 'replay-' + sourceFileName() + '-' + stamp(range.start) + '-' + stamp(range.end) + '.' + format.extension;
+  return clipFileName(sourceFileName(), range, format.extension);
+}
+
+// Whether the range can be recorded as it plays.
+function canRecord() {
+  return Boolean(clipFormat(false)) && 'requestVideoFrameCallback' in v;
 }
 
 // Why no clip can be made of the range now, or null.
@@ -90,9 +102,6 @@ function clipRefusal(range, choice) {
   probe.drawImage(v, 0, 0, 1, 1);
   if (!readable(probe)) {
     return pictureForbidden();
-  }
-  if (!clipFormat(false) || !('requestVideoFrameCallback' in v)) {
-    return 'this browser cannot record video';
   }
   return null;
 }
@@ -147,10 +156,69 @@ export function exportClip() {
     note('No clip was made: ' + refusal + '.');
     return;
   }
-  recordClip({ start: range.start, end: range.end });
+  encodeClip({ start: range.start, end: range.end });
 }
 
-export function recordClip(range) {
+// The range as a one-item reel through the encoder; the recorder where it cannot.
+function encodeClip(range) {
+  const job = { cancelled: false };
+  const cancel = () => {
+    job.cancelled = true;
+  };
+  const check = checker(job);
+  let name = clipFileName(sourceFileName(), range, ENCODED_CLIP[0]);
+  const length = range.end - range.start;
+  let told = -1;
+  const tell = (seconds) => {
+    // Told at each half per cent, not at every frame.
+    const done = Math.min(1, seconds / length);
+    if (Math.floor(done * 200) !== told) {
+      told = Math.floor(done * 200);
+      showClipProgress({ name, done, cancel });
+    }
+  };
+  const ended = () => {
+    v.removeEventListener('sourcechange', cancel);
+    clipExport = null;
+    showClipProgress(null);
+  };
+  clipExport = { cancel };
+  v.addEventListener('sourcechange', cancel);
+  showClipProgress({ name, done: 0, cancel });
+  (async () => {
+    const { source, why } = await openSource(ENCODED_CLIP);
+    check();
+    if (!source) {
+      ended();
+      if (!canRecord()) {
+        note('No clip was made: ' + why + ', and this browser cannot record video.');
+        return;
+      }
+      note('Recording the clip in real time instead: ' + why + '.');
+      recordClip(range, why);
+      return;
+    }
+    name = clipName(range, source.format);
+    /** @type {import('../analysis/reel-model.js').ReelStep[]} */
+    const steps = [{ kind: 'range', start: range.start, end: range.end, caption: '', item: 0 }];
+    const bytes = await encodeSteps(source, steps, (step, seconds) => tell(seconds), check);
+    ended();
+    download(new Blob([bytes], { type: source.format.type }), name);
+    note('Clip saved as ' + name + '.');
+  })().catch((error) => {
+    ended();
+    note(error instanceof Cancelled ? CANCELLED : 'No clip was made: ' + (error?.message ?? error) + '.');
+  });
+}
+
+// The range played at the speed in force and recorded as it plays; why,
+// where given, is why the encoder could not make it, for the note.
+/** @param {{ start: number, end: number }} range @param {string | null} [why] */
+export function recordClip(range, why = null) {
+  if (!canRecord()) {
+    note('No clip was made: this browser cannot record video.');
+    return;
+  }
   const frame = frameShot();
   const stream = frame.canvas.captureStream();
   const sound = clipSoundTracks();
@@ -231,7 +299,7 @@ export function recordClip(range) {
     clipExport = null;
     showClipProgress(null);
     if (!keep) {
-      note('The clip was not made: its export was cancelled.');
+      note(CANCELLED);
       return;
     }
     const recorded = new Blob(chunks, { type: format.mimeType });
@@ -240,7 +308,7 @@ export function recordClip(range) {
         { frameTime: timeline.frameTime, length: timeline.length(range.end) })
       : null;
     download(bytes ? new Blob([bytes], { type: format.mimeType }) : recorded, name);
-    note('Clip saved as ' + name + '.');
+    note('Clip saved as ' + name + (why ? ', recorded in real time: ' + why : '') + '.');
   });
   clipExport = { cancel };
   blockDrawingPauses(true);
