@@ -3,7 +3,8 @@
 # line <!--#modules--> becomes an import map that names every ES module under
 # the skeleton's folder by its path there ("core/stage.js") and holds its text
 # as a data: URL, its relative imports rewritten to those names. The page so
-# loads real modules and asks for nothing.
+# loads real modules and asks for nothing; a module only imported dynamically
+# is parsed when first imported.
 # Usage: cmake -DSKELETON=page/index.html -DOUTPUT=index.html -P inline_page.cmake
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(folder "${SKELETON}" ABSOLUTE)
@@ -27,9 +28,10 @@ endif()
 function(module_entry id out)
   file(READ "${folder}/${id}" text)
   get_filename_component(dir "${folder}/${id}" DIRECTORY)
-  string(REGEX MATCHALL "(from|import) +['\"]\\.\\.?/[^'\"\n]*['\"]" specifiers "${text}")
+  # Static imports, and import('./x.js') for a module loaded only on first use.
+  string(REGEX MATCHALL "(from +|import +|import\\()['\"]\\.\\.?/[^'\"\n]*['\"]" specifiers "${text}")
   foreach(found IN LISTS specifiers)
-    string(REGEX REPLACE "^(from|import) +['\"]([^'\"]*)['\"]$" "\\2" relative "${found}")
+    string(REGEX REPLACE "^(from +|import +|import\\()['\"]([^'\"]*)['\"]$" "\\2" relative "${found}")
     cmake_path(SET target NORMALIZE "${dir}/${relative}")
     cmake_path(RELATIVE_PATH target BASE_DIRECTORY "${folder}" OUTPUT_VARIABLE name)
     if(NOT EXISTS "${target}" OR name MATCHES "^\\.\\.")

@@ -6,9 +6,13 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { root } from '../lib/launcher.mjs';
 import { playerSuite } from './suite.mjs';
+import { fixtures } from '../lib/browser.mjs';
+import { download, openLocalFile, pauseAt, pressKey } from '../lib/gestures.mjs';
 
 const suite = playerSuite();
 const pageSource = path.join(root, 'assets/page');
+// Parsed only when the first export starts: its size would cost every page load.
+const ON_FIRST_EXPORT = 'drawing/mediabunny.js';
 
 function moduleFiles() {
   return fs.readdirSync(pageSource, { recursive: true })
@@ -27,7 +31,7 @@ function declaredNames() {
   return [...names];
 }
 
-test('each module is named by its file in DevTools, and no name of a module is the window\'s', async (t) => {
+test('each module is named by its file in DevTools, mediabunny parsed only once an export starts, and no name of a module is the window\'s', async (t) => {
   const { page, context, problems } = await suite.open(t);
   const session = await context.newCDPSession(page);
   const named = new Set();
@@ -36,7 +40,13 @@ test('each module is named by its file in DevTools, and no name of a module is t
   });
   // Enabling reports every script parsed so far.
   await session.send('Debugger.enable');
-  assert.deepEqual([...named].sort(), moduleFiles());
+  assert.deepEqual([...named].sort(), moduleFiles().filter((file) => file !== ON_FIRST_EXPORT));
+  // The served page holds it all the same, and a clip's export brings it in.
+  await openLocalFile(page, path.join(fixtures, 'clip.webm'));
+  await pauseAt(page, 38);
+  const clip = await download(page, (p) => pressKey(p, 'e'));
+  assert.equal(clip.name, 'replay-clip-0038-0040.webm');
+  assert.ok(named.has(ON_FIRST_EXPORT), 'mediabunny is parsed once an export starts');
 
   const names = declaredNames();
   assert.ok(names.includes('tagEvent') && names.includes('recordStep') && names.includes('addShortcuts'));

@@ -1,11 +1,11 @@
 // The frame-exact encoder the reel and the single clip share: the source
 // decoded frame by frame, drawings burned in, title cards and captions drawn,
-// encoded by WebCodecs and muxed by mediabunny, MP4 or WebM.
+// encoded by WebCodecs and muxed by mediabunny, MP4 or WebM. mediabunny is
+// parsed only when the first export opens its source.
 import { v } from '../core/stage.js';
 import { blankShot, inDrawingUnits } from './frame.js';
 import { drawAt, drawingsAt } from './telestrator.js';
 import { framePlacement } from '../analysis/reel-model.js';
-import * as mediabunny from './mediabunny.js';
 
 /** @typedef {import('../analysis/reel-model.js').ReelStep} ReelStep */
 
@@ -15,9 +15,10 @@ let bunny = null;
 /** @type {Promise<any> | null} */
 let loading = null;
 
-// mediabunny, for the export that asks for it.
+// mediabunny, parsed and evaluated the first time an export asks for it: its
+// 445 KB would otherwise cost every page load. A failed load is tried again next time.
 export function loadMediabunny() {
-  loading ??= Promise.resolve(mediabunny).then((library) => {
+  loading ??= import('./mediabunny.js').then((library) => {
     bunny = library;
     return library;
   }, (error) => {
