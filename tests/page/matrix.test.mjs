@@ -3,7 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite } from './suite.mjs';
-import { download } from '../lib/gestures.mjs';
+import { download, noteText } from '../lib/gestures.mjs';
 import { openPaused, importWork, recordPlayback, GROUPS, project } from '../lib/analysis.mjs';
 
 const suite = playerSuite();
@@ -56,4 +56,28 @@ test('the matrix saves as CSV, a row per code and the totals last', async (t) =>
   const lines = bytes.toString('utf8').split('\r\n');
   assert.deepEqual(lines.slice(0, 3), ['code,Zone: Left,Zone: Centre,Zone: Right,Outcome: +,Outcome: −,total', 'Goal,1,0,0,0,0,1', 'Shot,2,0,1,1,0,3']);
   assert.deepEqual(lines.slice(-2), ['total,3,0,1,1,0,5', '']);
+});
+
+test('a count\'s ▤ makes a playlist of exactly its events, named after its cell, shown on the count\'s hover', async (t) => {
+  const { page } = await openPaused(suite, t);
+  await importWork(page, 'match.json', project(GROUPS, EVENTS), 'replace');
+  await page.click('#matrix-toggle');
+  const count = page.locator('#matrix button[aria-label="Play the 2 events of Shot with Zone: Left"]');
+  const make = page.getByRole('button', { name: 'Make a playlist of the 2 events of Shot with Zone: Left' });
+  const shown = () => make.evaluate((button) => getComputedStyle(button).opacity);
+  assert.equal(await shown(), '0');
+  await count.hover();
+  assert.equal(await shown(), '1');
+  await make.click();
+  assert.equal(await noteText(page), 'Made the playlist "Shot with Zone: Left" of 2 items.');
+  assert.equal(await page.isVisible('#reels-box'), true);
+  assert.equal(await page.inputValue('#reel-name'), 'Shot with Zone: Left');
+  assert.deepEqual(await page.$$eval('#reel-items .reel-range', (rows) => rows.map((row) => row.textContent)),
+    ['00:02.0–00:02.5 Shot', '00:06.0–00:06.5 Shot']);
+  // By keyboard too: the focus on the ▤ of the Zone: Left total shows it.
+  await page.focus('#matrix button[aria-label="Make a playlist of the 3 events of Zone: Left"]');
+  assert.equal(await page.locator('#matrix button[aria-label="Make a playlist of the 3 events of Zone: Left"]').evaluate((button) => getComputedStyle(button).opacity), '1');
+  await page.keyboard.press('Enter');
+  assert.equal(await noteText(page), 'Made the playlist "Zone: Left" of 3 items.');
+  assert.deepEqual(await page.$$eval('#reel-choice option', (options) => options.map((option) => option.textContent)), ['Shot with Zone: Left', 'Zone: Left']);
 });

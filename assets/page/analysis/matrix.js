@@ -1,5 +1,6 @@
 // The code matrix: a table of the codes against the labels with counts and
-// totals; a count plays the events it counts one after another, and the table saves as CSV.
+// totals; a count plays the events it counts one after another, its ▤ (shown
+// on hover or focus) makes a playlist of them, and the table saves as CSV.
 import { note, sourceFileName } from '../core/stage.js';
 import { download } from '../core/download.js';
 import { codes } from './codes.js';
@@ -45,7 +46,18 @@ function countCell(list, what, row, total = false) {
       note('Playing ' + list.length + (list.length === 1 ? ' event' : ' events') + ' of ' + what + '.');
       playAll(list.slice());
     });
-    cell.appendChild(button);
+    // Over the cell's corner while the cell is pointed at or focused, so the table keeps its size.
+    const listButton = document.createElement('button');
+    listButton.type = 'button';
+    listButton.className = 'matrix-playlist';
+    // Its mark comes from the style sheet, so the cell's text stays its count.
+    listButton.title = 'Make a playlist of these events';
+    listButton.setAttribute('aria-label', 'Make a playlist of the ' + list.length + ' event' + (list.length === 1 ? '' : 's') + ' of ' + what);
+    // The playlists' module makes it; it loads after the matrix, which must not wait for it.
+    listButton.addEventListener('click', () => {
+      document.dispatchEvent(new CustomEvent('playlistwanted', { detail: { name: what, events: list.slice() } }));
+    });
+    cell.append(button, listButton);
   }
   row.appendChild(cell);
 }

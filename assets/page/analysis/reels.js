@@ -73,19 +73,36 @@ function changeList(list, fields, change) {
   setLists(playlists.lists.map((one) => (one.id === list.id ? { ...one, ...fields } : one)), change);
 }
 
-/** @param {string} base @param {ReelItem[]} items */
+/** @param {string} base @param {ReelItem[]} items @returns {boolean} whether it was made */
 function addList(base, items) {
   if (!changeable()) {
-    return;
+    return false;
   }
   if (playlists.lists.length >= MAX_PLAYLISTS) {
     note('No playlist was made: a clip keeps at most ' + MAX_PLAYLISTS + '.');
-    return;
+    return false;
   }
   const list = { id: newId(), name: freshName(playlists.lists, base), items: items.slice(0, MAX_ITEMS) };
   chosenId = list.id;
   setLists([...playlists.lists, list], 'lists');
   noteChange('Made the playlist "' + list.name + '" of ' + list.items.length + (list.items.length === 1 ? ' item.' : ' items.'));
+  return true;
+}
+
+/**
+ * A new playlist of the events, in their order, named after them (a cell of
+ * the code matrix: "Shot with Zone: Left"), shown in the Reels box.
+ * @param {string} name
+ * @param {readonly { id: string, code: string, start: number, end: number, note: string }[]} events
+ */
+function makePlaylistOf(name, events) {
+  if (!events.length) {
+    note('No playlist was made: there are no events.');
+    return;
+  }
+  if (addList(name, events.map((event) => itemFromEvent(event, newId())))) {
+    openBox(true);
+  }
 }
 
 function addCurrentEvent() {
@@ -109,6 +126,12 @@ function addCurrentEvent() {
   changeList(list, { items: [...list.items, itemFromEvent(event, newId())] }, 'items');
   noteChange('Added ' + event.code + ' at ' + eventTime(event.start) + ' to "' + list.name + '".');
 }
+
+// Asked for by a view that shows events (the code matrix's cells).
+document.addEventListener('playlistwanted', (event) => {
+  const { name, events } = /** @type {CustomEvent} */ (event).detail;
+  makePlaylistOf(name, events);
+});
 
 // ---- The drawer's box: appears on use, out of the layout the page starts with.
 
