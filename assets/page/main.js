@@ -43,5 +43,6 @@ import './compare/compare.js';
 import './compare/sync.js';
 import './compare/pair-snapshot.js';
 import './compare/pair-work.js';
+import './compare/pair-export.js';
 import './player/fullscreen-prompt.js';
 import './player/demo.js';

@@ -58,6 +58,13 @@ export function cancelClip() {
   clipExport?.cancel();
 }
 
+// Another export made in real time (the compared pair's) takes the same
+// progress and Cancel, and no clip starts meanwhile; null when it ends.
+/** @param {(() => void) | null} cancel */
+export function followOtherExport(cancel) {
+  clipExport = cancel ? { cancel } : null;
+}
+
 // Where the video's sound goes through Web Audio, kept for every later clip:
 // a source node cannot be undone.
 let clipSound = null;
