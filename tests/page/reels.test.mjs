@@ -63,6 +63,57 @@ test('a playlist made from the list and picked events is reordered by key and dr
     [['Chances', [[6, 7, 'Goal', 'The goal', 2, ''], [2, 3, 'Shot', '', 2, 'from the left']]]]);
 });
 
+// The Reels box as shown: the playlists, the chosen one's name and its items' fields.
+const reelsShown = (page) => page.evaluate(() => ({
+  lists: [...document.querySelectorAll('#reel-choice option')].map((option) => option.textContent),
+  name: document.querySelector('#reel-name').value,
+  items: [...document.querySelectorAll('#reel-items li')].map((row) => ['.reel-range', '.reel-title', '.reel-card', '.reel-note']
+    .map((part) => (part === '.reel-range' ? row.querySelector(part).textContent : row.querySelector(part).value))),
+}));
+
+test('each playlist edit is one step that Ctrl+Z takes back and Ctrl+Shift+Z does again', async (t) => {
+  const { page } = await openPaused(suite, t);
+  await importWork(page, 'match.json', project([], EVENTS), 'replace');
+  await openReels(page);
+  // A field's edit is kept as it is left.
+  const edit = async (field, value) => {
+    await page.fill(field, value);
+    await page.press(field, 'Tab');
+  };
+  const EDITS = [
+    ['made', () => page.click('#reel-from-list')],
+    ['renamed', () => edit('#reel-name', 'Shots')],
+    ['reordered', async () => {
+      await page.focus('#reel-items li:nth-child(1) .reel-grip');
+      await page.keyboard.press('ArrowDown');
+    }],
+    ['given a title card', () => edit('#reel-items li:nth-child(2) .reel-title', 'Second')],
+    ['given a card length', () => edit('#reel-items li:nth-child(2) .reel-card', '3')],
+    ['given a caption', () => edit('#reel-items li:nth-child(1) .reel-note', 'a caption')],
+    ['less an item', () => page.click('#reel-items li:nth-child(3) .reel-remove')],
+    ['deleted', () => page.click('#reel-delete')],
+  ];
+  // The keys pressed where no field takes them for its own text.
+  const press = async (keys) => {
+    await page.evaluate(() => document.activeElement?.blur());
+    await page.keyboard.press(keys);
+  };
+  for (const [what, act] of EDITS) {
+    const before = await reelsShown(page);
+    await act();
+    const after = await reelsShown(page);
+    assert.notDeepEqual(after, before, `the playlist ${what}`);
+    await press('Control+z');
+    assert.deepEqual(await reelsShown(page), before, `the playlist ${what}, undone`);
+    await press('Control+Shift+z');
+    assert.deepEqual(await reelsShown(page), after, `the playlist ${what}, redone`);
+  }
+  // Undone back to the start: no playlist, the import's events as they were.
+  for (let i = 0; i < EDITS.length; i++) await press('Control+z');
+  assert.deepEqual((await reelsShown(page)).lists, []);
+  assert.equal(await page.locator('#event-list li').count(), EVENTS.length);
+});
+
 test('a project\'s playlists are checked before anything is imported', async (t) => {
   const { page } = await openPaused(suite, t);
   const item = { id: 'i1', event: null, code: 'Shot', start: 2, end: 3, title: '', card: 2, note: '' };

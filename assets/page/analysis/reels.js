@@ -4,7 +4,7 @@ import { note, stage, start, v, videoOnStage } from '../core/stage.js';
 import { addShortcuts } from '../core/shortcuts.js';
 import { watchPlayhead } from '../core/playhead.js';
 import { EMBED_UNFOLLOWED } from './drawer.js';
-import { addWorkPart, noteChange, workAwaited, workChanged } from './work.js';
+import { addWorkPart, noteChange, recordWorkStep, workAwaited, workChanged } from './work.js';
 import { listedEvents } from './events.js';
 import { eventTime } from './event-model.js';
 import { currentEvent, stopPlayAll } from './playlist.js';
@@ -47,12 +47,31 @@ export function allPlaylists() {
   return playlists.lists;
 }
 
-// Every change goes through here: saved with the work, told, shown.
-/** @param {Playlist[]} lists @param {string} change what changed, for the views */
-function setLists(lists, change) {
+// Puts the lists in place: saved with the work, told, and (unless a field
+// being edited shows it already) shown; the list changed is the one chosen, where it is there.
+/** @param {Playlist[]} lists @param {string} change @param {string | null} listId @param {boolean} shown */
+function applyLists(lists, change, listId, shown) {
   playlists = { ...playlists, lists };
-  workChanged('playlists', { changed: change, list: chosenId });
-  render();
+  if (listId !== null && lists.some((list) => list.id === listId)) {
+    chosenId = listId;
+  }
+  workChanged('playlists', { changed: change, list: listId });
+  if (shown) {
+    render();
+  }
+}
+
+// Every change goes through here, as one step that undo takes back.
+/**
+ * @param {Playlist[]} lists
+ * @param {string} change what changed, for the views
+ * @param {string | null} [listId] the playlist changed (the chosen one unless said)
+ * @param {boolean} [shown] false where the field edited shows the change already
+ */
+function setLists(lists, change, listId = chosenId, shown = true) {
+  const before = playlists.lists;
+  applyLists(lists, change, listId, shown);
+  recordWorkStep({ undo: () => applyLists(before, change, listId, true), redo: () => applyLists(lists, change, listId, true) });
 }
 
 // Whether playlists may change now; else the note says why.
@@ -70,7 +89,7 @@ function changeable() {
 
 /** @param {Playlist} list @param {Partial<Playlist>} fields @param {string} change */
 function changeList(list, fields, change) {
-  setLists(playlists.lists.map((one) => (one.id === list.id ? { ...one, ...fields } : one)), change);
+  setLists(playlists.lists.map((one) => (one.id === list.id ? { ...one, ...fields } : one)), change, list.id);
 }
 
 /** @param {string} base @param {ReelItem[]} items @returns {boolean} whether it was made */
@@ -191,8 +210,9 @@ choice.addEventListener('change', () => {
 });
 nameField.addEventListener('change', () => {
   const list = chosenPlaylist();
-  if (list && changeable()) {
-    changeList(list, { name: nameField.value.trim() || list.name }, 'name');
+  const name = nameField.value.trim() || list?.name;
+  if (list && name !== list.name && changeable()) {
+    changeList(list, { name }, 'name');
   } else {
     render();
   }
@@ -216,7 +236,7 @@ document.getElementById('reel-delete').addEventListener('click', () => {
     stopReel();
   }
   chosenId = null;
-  setLists(playlists.lists.filter((one) => one.id !== list.id), 'lists');
+  setLists(playlists.lists.filter((one) => one.id !== list.id), 'lists', list.id);
   noteChange('Deleted the playlist "' + list.name + '".');
 });
 playButton.addEventListener('click', () => {
@@ -291,8 +311,7 @@ function changeItem(listId, id, fields) {
     return;
   }
   const items = list.items.map((item) => (item.id === id ? { ...item, ...fields } : item));
-  playlists = { ...playlists, lists: playlists.lists.map((one) => (one.id === listId ? { ...one, items } : one)) };
-  workChanged('playlists', { changed: 'items', list: listId });
+  setLists(playlists.lists.map((one) => (one.id === listId ? { ...one, items } : one)), 'items', listId, false);
 }
 
 // The item being dragged, by index.
