@@ -22,18 +22,36 @@ export function eventsStored(page, key, count) {
   }, [String(readRecord), key, count]);
 }
 
+// The record as the page wrote it, put together again from its pieces
+// (stored by [key, part, piece id], in the order its layout lists them).
 function readRecord(key) {
   return new Promise((resolve, reject) => {
     const open = indexedDB.open('orbalix-sports');
     open.onerror = () => reject(open.error);
     open.onsuccess = () => {
       const db = open.result;
-      const read = db.transaction('work').objectStore('work').get(key);
-      read.onsuccess = () => {
+      const split = db.objectStoreNames.contains('pieces');
+      const transaction = db.transaction(split ? ['work', 'pieces'] : ['work']);
+      const read = transaction.objectStore('work').get(key);
+      const range = IDBKeyRange.bound([key], [key, []]);
+      const keys = split ? transaction.objectStore('pieces').getAllKeys(range) : null;
+      const values = split ? transaction.objectStore('pieces').getAll(range) : null;
+      transaction.oncomplete = () => {
         db.close();
-        resolve(read.result ?? null);
+        const head = read.result;
+        if (!head?.layout) {
+          resolve(head ?? null);
+          return;
+        }
+        const found = new Map(keys.result.map((pieceKey, i) => [`${pieceKey[1]}/${pieceKey[2]}`, values.result[i]]));
+        const { stamp, layout, ...fields } = head;
+        const parts = Object.fromEntries(Object.entries(layout).map(([part, { list, ids }]) => {
+          const pieces = ids.map((id) => found.get(`${part}/${id}`));
+          return [part, list ? pieces.flat() : pieces[0]];
+        }));
+        resolve({ ...fields, parts });
       };
-      read.onerror = () => reject(read.error);
+      transaction.onerror = () => reject(transaction.error);
     };
   });
 }

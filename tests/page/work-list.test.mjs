@@ -108,25 +108,47 @@ for (const { answer, codes, copyKept } of ANSWERS) {
   });
 }
 
-test('work an earlier version of the store holds loads, and is listed with no time of change', async (t) => {
+// The raw record the work store holds for a source, pieces not put together.
+const rawRecord = (page, key) => page.evaluate((key) => new Promise((resolve, reject) => {
+  const open = indexedDB.open('orbalix-sports');
+  open.onsuccess = () => {
+    const read = open.result.transaction('work').objectStore('work').get(key);
+    read.onsuccess = () => { open.result.close(); resolve(read.result); };
+    read.onerror = () => reject(read.error);
+  };
+}), key);
+
+test('work an earlier version of the store holds loads, is listed with no time of change, and is put in pieces', async (t) => {
   const demo = workRecord(DEMO_SOURCE, { events: [{ start: 4, end: 9, code: 'Goal', note: 'kept' }] });
   const key = `address:${ADDRESS}`;
   const address = workRecord({ kind: 'address', name: 'clip.webm', key }, { events: [{ start: 1, end: 2, code: 'Shot', note: '' }] });
-  // The store as its first version made it, before the page opens it.
-  const plant = (records) => {
-    const open = indexedDB.open('orbalix-sports', 1);
+  const summary = (record, name) => ({ source: { ...record.source, key: name }, length: null, events: 1, drawings: 0, changed: null });
+  // The store as an earlier version made it (the second with its summaries), before the page opens it.
+  const plant = ([version, records, summaries]) => {
+    const open = indexedDB.open('orbalix-sports', version);
     open.onupgradeneeded = () => {
       const store = open.result.createObjectStore('work');
       for (const [name, record] of records) store.put(record, name);
+      if (summaries) {
+        const kept = open.result.createObjectStore('summaries');
+        for (const [name, record] of summaries) kept.put(record, name);
+      }
     };
     open.onsuccess = () => open.result.close();
   };
-  const { page } = await suite.open(t, null, { beforeLoad: `(${plant})(${JSON.stringify([['demo', demo], [key, address]])})` });
-  await videoReady(page);
-  await workReady(page);
-  assert.deepEqual(await eventRows(page), [{ time: '00:04.0', code: 'Goal', note: 'kept' }]);
-  assert.deepEqual(await savedWork(page), [
-    'clip.webm · length unknown · 1 event · changed before this was kept',
-    'MDN Flower CC0 · length unknown · 1 event · changed before this was kept (open now)',
-  ]);
+  const records = [['demo', demo], [key, address]];
+  for (const [version, summaries] of [[1, null], [2, records.map(([name, record]) => [name, summary(record, name)])]]) {
+    const { page } = await suite.open(t, null, { beforeLoad: `(${plant})(${JSON.stringify([version, records, summaries])})` });
+    await videoReady(page);
+    await workReady(page);
+    assert.deepEqual(await eventRows(page), [{ time: '00:04.0', code: 'Goal', note: 'kept' }], `version ${version}`);
+    assert.deepEqual(await savedWork(page), [
+      'clip.webm · length unknown · 1 event · changed before this was kept',
+      'MDN Flower CC0 · length unknown · 1 event · changed before this was kept (open now)',
+    ], `version ${version}`);
+    for (const [name, record] of records) {
+      assert.deepEqual(await storedRecord(page, name), record, `version ${version}: ${name}`);
+      assert.equal((await rawRecord(page, name)).parts, undefined, `version ${version}: ${name} in pieces`);
+    }
+  }
 });

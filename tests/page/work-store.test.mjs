@@ -37,6 +37,49 @@ test('10,000 events with long notes, more than local storage holds, come back af
   assert.deepEqual(await localWork(page), []);
 });
 
+// An init script: each value the page puts in the store, as the store's
+// name and how many items it holds (1 for anything not a list).
+function countPuts() {
+  window.puts = [];
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function counted(value, ...rest) {
+    window.puts.push([this.name, Array.isArray(value) ? value.length : 1]);
+    return put.call(this, value, ...rest);
+  };
+}
+
+test('a tag that makes 10,000 events writes a few of them, an edit likewise, and a reload gives back every one', async (t) => {
+  const { page, context } = await openPaused(suite, t);
+  const events = Array.from({ length: 9999 }, (_, i) => ({ start: i / 1000, end: i / 1000 + 2, code: 'Pass', note: `${i}` }));
+  assert.equal(await importWork(page, 'match.csv', tagsCsv(events)), 'Imported match.csv: 9999 events added.');
+  await eventsStored(page, 'demo', 9999);
+  await context.addInitScript(countPuts);
+  await reloaded(page);
+  // Each change, and what says its save is done.
+  for (const [name, act, saved] of [
+    ['a tag', async () => { await pauseAt(page, 5.5); await pressKey(page, '1'); }, () => eventsStored(page, 'demo', 10000)],
+    ['a note edit', () => page.evaluate(() => {
+      const field = document.querySelector('#event-list .ev-note');
+      field.value = 'edited';
+      field.dispatchEvent(new Event('change', { bubbles: true }));
+    }), async () => {
+      while (!(await storedEvents(page)).some((event) => event.note === 'edited')) await page.evaluate(() => new Promise(requestAnimationFrame));
+    }],
+  ]) {
+    await page.evaluate(() => { window.puts = []; });
+    await act();
+    await saved();
+    const puts = await page.evaluate(() => window.puts);
+    const items = puts.filter(([store]) => store === 'pieces').reduce((sum, [, n]) => sum + n, 0);
+    assert.ok(items > 0 && items <= 1024, `${name} wrote ${items} events' worth: ${JSON.stringify(puts)}`);
+  }
+  await reloaded(page);
+  assert.match(await shownCount(page), /· 10000 of 10000$/);
+  const stored = (await storedEvents(page)).map((event) => event.note);
+  assert.deepEqual(stored.filter((note) => !/^\d+$/.test(note)).sort(), ['', 'edited']);
+  assert.equal(new Set(stored).size, 10000);
+});
+
 // Each change whose note would say it was done, and what it says once the store refuses it.
 const REFUSED = [
   { name: 'a tag', act: async (page) => { await pauseAt(page, 20); await pressKey(page, '2'); }, said: /: Tagged Shot at 00:20\.0: / },

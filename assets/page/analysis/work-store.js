@@ -1,16 +1,93 @@
-// The work's home in this browser: one IndexedDB record per source, read and
-// written whole, with a summary of each for the list of saved work; the work
-// an older page left in local storage moves in on first use.
+// The work's home in this browser: one IndexedDB record per source, its
+// parts stored in pieces (work-split.js) so that a save writes only what
+// changed, with a summary of each for the list of saved work; the work an
+// older page left in local storage moves in on first use.
 import { LOCAL_WORK_PREFIX, localRecord, localWork, newestFirst, workSummary } from './work-record.js';
+import { joinWork, splitWork } from './work-split.js';
 
 /** @typedef {import('./work-record.js').WorkSummary} WorkSummary */
 /** @typedef {import('./work-record.js').SourceFacts} SourceFacts */
 
 const DB_NAME = 'orbalix-sports';
 // 2: the summaries, so that listing the saved work reads none of the work itself.
-const DB_VERSION = 2;
+// 3: the parts in pieces, so that a tag at 10,000 events writes a few of them.
+const DB_VERSION = 3;
 const WORK_STORE = 'work';
 const SUMMARY_STORE = 'summaries';
+// Keyed [source key, part, piece id]; the work store keeps each record's
+// fields and the layout of its pieces.
+const PIECE_STORE = 'pieces';
+const ALL_STORES = [WORK_STORE, SUMMARY_STORE, PIECE_STORE];
+
+/** @typedef {import('./work-split.js').SplitMemo} SplitMemo */
+
+/** @param {string} key */
+function piecesOf(key) {
+  // An array key sorts after every string, so this holds all of the source's pieces.
+  return IDBKeyRange.bound([key], [key, []]);
+}
+
+// This page's mark on what it stores: a record it wrote last is its own to
+// write over even while its earlier saves are still settling.
+const WRITER = globalThis.crypto?.randomUUID?.() ?? String(Math.random()).slice(2);
+let writes = 0;
+
+// What each source's stored pieces hold, as this page last read or wrote
+// them, with the stamp of that write: a save trusts it only where the stored
+// record has the same stamp, and else writes every piece anew.
+/** @type {Map<string, { stamp: string, memo: SplitMemo }>} */
+const memos = new Map();
+
+/**
+ * Puts a record in the transaction as its fields and pieces, against the
+ * memo of what is stored (null: the source's pieces are all replaced).
+ * @param {IDBTransaction} transaction
+ * @param {string} key
+ * @param {Record<string, any>} record
+ * @param {SplitMemo | null} stored
+ */
+function putSplit(transaction, key, record, stored) {
+  writes += 1;
+  const stamp = WRITER + ':' + writes;
+  const { parts, ...fields } = record;
+  const { layout, memo, put, drop } = splitWork(parts ?? {}, stored, (n) => stamp + ':' + n);
+  const pieces = transaction.objectStore(PIECE_STORE);
+  if (stored) {
+    for (const { part, id } of drop) {
+      pieces.delete([key, part, id]);
+    }
+  } else {
+    pieces.delete(piecesOf(key));
+  }
+  for (const { part, id, value } of put) {
+    pieces.put(value, [key, part, id]);
+  }
+  transaction.objectStore(WORK_STORE).put({ ...fields, stamp, layout }, key);
+  memos.set(key, { stamp, memo });
+}
+
+/**
+ * Asks the transaction for a source's record, fields and pieces at once;
+ * resolves with the record as it was written whole (undefined where there
+ * is none), and learns the memo of its pieces.
+ * @param {IDBTransaction} transaction
+ * @param {string} key
+ */
+async function readSplit(transaction, key) {
+  const range = piecesOf(key);
+  const pieces = transaction.objectStore(PIECE_STORE);
+  const [head, keys, values] = await Promise.all([answer(transaction.objectStore(WORK_STORE).get(key)),
+    answer(pieces.getAllKeys(range)), answer(pieces.getAll(range))]);
+  // A record from before the pieces, or moved in whole, is read as it is.
+  if (!head?.layout) {
+    return head;
+  }
+  const found = new Map(keys.map((pieceKey, i) => [pieceKey[1] + '\u0000' + pieceKey[2], values[i]]));
+  const { parts, memo } = joinWork(head.layout, (part, id) => found.get(part + '\u0000' + id));
+  const { stamp, layout, ...fields } = head;
+  memos.set(key, { stamp, memo });
+  return { ...fields, parts };
+}
 
 /** @type {Promise<IDBDatabase> | null} */
 let opened = null;
@@ -70,17 +147,19 @@ async function moveLocalWork(db) {
   if (!moving.length) {
     return;
   }
-  const transaction = db.transaction([WORK_STORE, SUMMARY_STORE], 'readwrite');
+  const transaction = db.transaction(ALL_STORES, 'readwrite');
   const store = transaction.objectStore(WORK_STORE);
   const summaries = transaction.objectStore(SUMMARY_STORE);
   const added = [];
   for (const { name, key, record } of moving) {
-    const request = store.add(record, key);
-    request.onsuccess = () => {
-      added.push(name);
-      summaries.put(workSummary(key, record), key);
+    const there = store.getKey(key);
+    there.onsuccess = () => {
+      if (there.result === undefined) {
+        putSplit(transaction, key, record, null);
+        summaries.put(workSummary(key, record), key);
+        added.push(name);
+      }
     };
-    request.onerror = (event) => event.preventDefault();
   }
   try {
     await finished(transaction);
@@ -92,23 +171,37 @@ async function moveLocalWork(db) {
 }
 
 // The work store from the first version on; the summaries, made from the
-// records already there, from the second.
+// records already there, from the second; from the third, each record
+// there whole is put in pieces, in this same transaction.
 /** @param {IDBDatabase} db @param {IDBTransaction} transaction */
 function upgrade(db, transaction) {
   if (!db.objectStoreNames.contains(WORK_STORE)) {
     db.createObjectStore(WORK_STORE);
   }
-  if (db.objectStoreNames.contains(SUMMARY_STORE)) {
+  const summarise = !db.objectStoreNames.contains(SUMMARY_STORE);
+  if (summarise) {
+    db.createObjectStore(SUMMARY_STORE);
+  }
+  if (db.objectStoreNames.contains(PIECE_STORE)) {
     return;
   }
-  const summaries = db.createObjectStore(SUMMARY_STORE);
+  db.createObjectStore(PIECE_STORE);
+  const summaries = transaction.objectStore(SUMMARY_STORE);
   const reading = transaction.objectStore(WORK_STORE).openCursor();
   reading.onsuccess = () => {
     const cursor = reading.result;
-    if (cursor) {
-      summaries.put(workSummary(String(cursor.key), cursor.value), cursor.key);
-      cursor.continue();
+    if (!cursor) {
+      return;
     }
+    const key = String(cursor.key);
+    if (summarise) {
+      summaries.put(workSummary(key, cursor.value), key);
+    }
+    const parts = cursor.value?.parts;
+    if (!cursor.value?.layout && parts && typeof parts === 'object' && !Array.isArray(parts)) {
+      putSplit(transaction, key, cursor.value, null);
+    }
+    cursor.continue();
   };
 }
 
@@ -152,7 +245,7 @@ export async function readWork(key) {
   // Where the move found no room, the work is still in local storage; a page
   // that went away left its last change there too, newer than the database's
   // when its write did not finish in time.
-  const stored = await answer(db.transaction(WORK_STORE).objectStore(WORK_STORE).get(key));
+  const stored = await readSplit(db.transaction([WORK_STORE, PIECE_STORE]), key);
   const local = localCopy(key);
   // Of one revision, the page's own last word wins: a save still under way
   // when it went may have given the database an earlier state of it.
@@ -169,7 +262,7 @@ export async function readWork(key) {
 // record, so that the two agree again; where the database will not take it,
 // local storage keeps it and it loads from there.
 async function promoteLocal(db, key, local) {
-  const transaction = db.transaction([WORK_STORE, SUMMARY_STORE], 'readwrite');
+  const transaction = db.transaction(ALL_STORES, 'readwrite');
   const store = transaction.objectStore(WORK_STORE);
   const summaries = transaction.objectStore(SUMMARY_STORE);
   const reading = store.get(key);
@@ -177,7 +270,7 @@ async function promoteLocal(db, key, local) {
   reading.onsuccess = () => {
     // Another tab may have saved since: its record is not written over.
     if (revisionOf(reading.result) <= revisionOf(local)) {
-      store.put(local, key);
+      putSplit(transaction, key, local, null);
       // The facts of the file stay those the last save told.
       summary.onsuccess = () => summaries.put(workSummary(key, local, summary.result ?? {}, Date.now()), key);
     }
@@ -212,12 +305,8 @@ export function revisionOf(record) {
   return Number.isInteger(record?.revision) ? record.revision : 0;
 }
 
-// This page's mark on what it stores: a record it wrote last is its own to
-// write over even while its earlier saves are still settling.
-const WRITER = globalThis.crypto?.randomUUID?.() ?? String(Math.random()).slice(2);
-
 /**
- * Stores a source's record whole, in place of the one at revision base (or
+ * Stores a source's record, in place of the one at revision base (or
  * one this page wrote since), and gives the revision it now has; another
  * tab's newer record is never written over: that rejects with a WorkConflict
  * and leaves the store as it is. A page going away (leaving) writes at once,
@@ -233,16 +322,19 @@ const WRITER = globalThis.crypto?.randomUUID?.() ?? String(Math.random()).slice(
  */
 export async function writeWork(key, record, base, leaving = false, facts = {}) {
   const db = await database();
-  const transaction = db.transaction([WORK_STORE, SUMMARY_STORE], 'readwrite');
+  const transaction = db.transaction(ALL_STORES, 'readwrite');
   const store = transaction.objectStore(WORK_STORE);
   let conflict = false;
   // What put itself threw (a record the browser will not take): within an
   // event handler it would otherwise reach us only as an abort.
   let refused = null;
   let revision = base + 1;
-  const write = () => {
+  // stored: the record's fields as the store has them, where they were read.
+  const write = (stored = undefined) => {
+    const known = memos.get(key);
+    const memo = stored?.layout && known?.stamp === stored.stamp ? known.memo : null;
     try {
-      store.put({ ...record, revision, writer: WRITER }, key);
+      putSplit(transaction, key, { ...record, revision, writer: WRITER }, memo);
       transaction.objectStore(SUMMARY_STORE).put(workSummary(key, record, facts, Date.now()), key);
     } catch (error) {
       refused = error;
@@ -265,7 +357,7 @@ export async function writeWork(key, record, base, leaving = false, facts = {}) 
         return;
       }
       revision = Math.max(base, revisionOf(stored)) + 1;
-      write();
+      write(stored);
     };
   }
   try {
@@ -315,33 +407,28 @@ export async function listWork() {
  */
 export async function moveWork(from, source, facts) {
   const db = await database();
-  const transaction = db.transaction([WORK_STORE, SUMMARY_STORE], 'readwrite');
+  const transaction = db.transaction(ALL_STORES, 'readwrite');
   const store = transaction.objectStore(WORK_STORE);
   const summaries = transaction.objectStore(SUMMARY_STORE);
   let moved = null;
   let taken = false;
-  const there = store.get(source.key);
-  there.onsuccess = () => {
-    if (there.result !== undefined) {
-      taken = true;
+  // Written in the microtask after the last read answered, while the transaction is still active.
+  const reading = Promise.all([answer(store.getKey(source.key)), readSplit(transaction, from)]).then(([there, record]) => {
+    if (there !== undefined || record === undefined) {
+      taken = there !== undefined;
       transaction.abort();
       return;
     }
-    const reading = store.get(from);
-    reading.onsuccess = () => {
-      if (reading.result === undefined) {
-        transaction.abort();
-        return;
-      }
-      moved = { ...reading.result, source, revision: revisionOf(reading.result) + 1, writer: WRITER };
-      store.put(moved, source.key);
-      store.delete(from);
-      summaries.delete(from);
-      summaries.put(workSummary(source.key, moved, facts, Date.now()), source.key);
-    };
-  };
+    moved = { ...record, source, revision: revisionOf(record) + 1, writer: WRITER };
+    putSplit(transaction, source.key, moved, null);
+    store.delete(from);
+    transaction.objectStore(PIECE_STORE).delete(piecesOf(from));
+    memos.delete(from);
+    summaries.delete(from);
+    summaries.put(workSummary(source.key, moved, facts, Date.now()), source.key);
+  });
   try {
-    await finished(transaction);
+    await Promise.all([finished(transaction), reading]);
   } catch (error) {
     throw taken || !moved ? Object.assign(new Error('the work is no longer there to move'), { name: 'WorkMoved' }) : error;
   }
