@@ -7,7 +7,7 @@ import { playerSuite } from '../page/suite.mjs';
 import { openLocalFile, pressKey } from '../lib/gestures.mjs';
 import { openDrawer, project } from '../lib/analysis.mjs';
 import { workReady } from '../lib/work-store.mjs';
-import { SOURCES, formatsEncoded, readReel, assertReel } from '../lib/reels.mjs';
+import { SOURCES, formatsEncoded, readReel, assertReel, expectedFrames } from '../lib/reels.mjs';
 
 const suite = playerSuite({ launch: launchFirefox, open: openPlayerInFirefox });
 
@@ -59,20 +59,25 @@ async function exported(page, format) {
 }
 
 for (const source of SOURCES) {
-  test(`in Firefox a reel of the ${source.rate} fps clip has each range's frames once, in order, and its title card`, async (t) => {
+  test(`in Firefox a reel of the ${source.rate} fps clip has each range's frames once, in order, its title card and its first item's caption`, async (t) => {
     const { page } = await suite.open(t);
     await openLocalFile(page, source.file);
     await workReady(page);
     if (source.sound && await page.evaluate(() => document.querySelector('#v').muted)) await pressKey(page, 'm');
     await openDrawer(page);
-    await makeReel(page, source.ranges.map(([start, end]) => ({ start, end, code: 'Shot', note: '' })));
+    // The first event's note becomes its item's caption.
+    await makeReel(page, source.ranges.map(([start, end], i) => ({ start, end, code: 'Shot', note: i === 0 ? 'from the left' : '' })));
     const formats = await formatsEncoded(page);
     t.diagnostic(`Firefox encodes: ${formats.join(', ') || 'neither'}`);
     assert.ok(formats.length > 0, 'the browser encodes MP4 or WebM');
     for (const format of formats) {
       const { name, bytes } = await exported(page, format);
       assert.equal(name, `reel-frames${source.rate}-Playlist.${format}`);
-      assertReel(readReel(bytes, format), source, format);
+      const reel = readReel(bytes, format);
+      assertReel(reel, source, format);
+      const captioned = reel.frames.filter((frame) => !frame.card).map((frame) => frame.captioned);
+      const firstItem = expectedFrames(source.rate, source.ranges[0]).length;
+      assert.deepEqual(captioned, captioned.map((_, i) => i < firstItem), `${format}: the caption over the first item's frames alone`);
     }
   });
 }

@@ -63,7 +63,18 @@ export function readReel(bytes, extension) {
       } else {
         let counter = 0;
         for (let bit = 0; bit < 8; bit++) if (pixel(bit * 20 + 10, 5) > 128) counter += 1 << bit;
-        frames.push({ counter, drawn });
+        // A caption: rows of the lower half where the stripes white at the
+        // top lie under a dark band, and light text between its first and last.
+        const white = top.map((value, x) => (value > 128 ? x : -1)).filter((x) => x >= 0);
+        const band = [];
+        for (let y = HEIGHT / 2; y < HEIGHT; y++) {
+          if (white.filter((x) => pixel(x, y) < 110).length >= white.length * 0.6) band.push(y);
+        }
+        let text = 0;
+        for (let y = band[0] ?? HEIGHT; y <= (band.at(-1) ?? -1); y++) {
+          for (let x = 0; x < WIDTH; x++) if (pixel(x, y) > 170) text += 1;
+        }
+        frames.push({ counter, drawn, captioned: band.length >= 8 && text > 10 });
       }
     }
     const ends = (stream) => {

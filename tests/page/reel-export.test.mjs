@@ -106,3 +106,18 @@ test('a drawing is burned into exactly the frames of its hold, and the title car
   const held = [72, ...expectedFrames(source.rate, source.ranges[1]), 186, 187, 188, 189, 190, 191];
   assert.deepEqual(drawn, held);
 });
+
+test('an item\'s caption is burned into exactly its frames, on a band the width of the picture, and the others\' carry none', async (t) => {
+  const source = SOURCES[0];
+  const page = await openSource(t, source);
+  await page.fill('#reel-items li:nth-child(1) .reel-note', 'from the left');
+  await page.press('#reel-items li:nth-child(1) .reel-note', 'Tab');
+  await page.selectOption('#reel-format', 'webm');
+  const { bytes } = await download(page, () => page.click('#reel-export'));
+  const reel = readReel(bytes, 'webm');
+  const first = expectedFrames(source.rate, source.ranges[0]);
+  const shown = reel.frames.map((frame) => (frame.card ? 'card' : `${frame.counter}${frame.captioned ? ' captioned' : ''}`));
+  const expected = [...first.map((n) => `${n} captioned`), ...Array(source.rate).fill('card'),
+    ...expectedFrames(source.rate, source.ranges[1]).map(String), ...expectedFrames(source.rate, source.ranges[2]).map(String)];
+  assert.deepEqual(shown, expected);
+});

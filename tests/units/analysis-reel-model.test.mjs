@@ -1,7 +1,7 @@
 // Playlists of moments: the check of saved values, reordering, merging and the steps a reel plays.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { checkPlaylists, clipFileName, framePlacement, freshName, itemFromEvent, mergePlaylists, moveItem, reelLength, reelSteps } from '../../assets/page/analysis/reel-model.js';
+import { captionLines, checkPlaylists, clipFileName, framePlacement, freshName, itemFromEvent, mergePlaylists, moveItem, reelLength, reelSteps } from '../../assets/page/analysis/reel-model.js';
 
 const item = (fields = {}) => ({ id: 'i', event: null, code: 'Shot', start: 2, end: 3, title: '', card: 2, note: '', ...fields });
 const lists = (...items) => ({ version: 1, lists: [{ id: 'a', name: 'Reel', items }] });
@@ -64,5 +64,24 @@ test('a decoded frame is cut to the range and moved to the range\'s place in the
   ]) {
     const got = framePlacement(timestamp, duration, range, 10);
     assert.deepEqual(got && { timestamp: +got.timestamp.toFixed(6), duration: +got.duration.toFixed(6) }, placed, `${timestamp}`);
+  }
+});
+
+test('a caption breaks at spaces into at most two lines of the width, a long word is cut, and what is left ends in an ellipsis', () => {
+  // Every character one unit wide.
+  const width = (text) => text.length;
+  for (const [text, max, lines] of [
+    ['', 10, []],
+    ['a header', 10, ['a header']],
+    ['  a   header  ', 10, ['a header']],
+    ['from the left wing', 10, ['from the', 'left wing']],
+    ['abcdefghijklmn', 10, ['abcdefghij', 'klmn']],
+    ['from the left wing, far post', 10, ['from the', 'left wing…']],
+    ['from the left wingback', 10, ['from the', 'left…']],
+    ['a b c d e', 3, ['a b', 'c…']],
+  ]) {
+    const made = captionLines(text, width, max);
+    assert.deepEqual(made, lines, text);
+    assert.ok(made.every((line) => width(line) <= max), text);
   }
 });

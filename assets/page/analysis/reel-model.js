@@ -211,3 +211,58 @@ export function clipFileName(source, range, extension) {
   const stamp = (seconds) => clockTime(seconds).replace(':', '');
   return 'replay-' + source + '-' + stamp(range.start) + '-' + stamp(range.end) + '.' + extension;
 }
+
+/**
+ * A caption broken into at most maxLines lines no wider than maxWidth, at
+ * spaces where it can; a word wider than a line is cut, and what does not
+ * fit ends the last line with "…". widthOf gives a text's width.
+ * @param {string} text
+ * @param {(text: string) => number} widthOf
+ * @param {number} maxWidth
+ * @param {number} [maxLines]
+ * @returns {string[]}
+ */
+export function captionLines(text, widthOf, maxWidth, maxLines = 2) {
+  const words = text.trim().split(/\s+/).filter(Boolean);
+  const lines = [];
+  let line = '';
+  // The longest start of the word that fits on a line of its own.
+  const cut = (word) => {
+    let end = word.length;
+    while (end > 1 && widthOf(word.slice(0, end)) > maxWidth) {
+      end -= 1;
+    }
+    return end;
+  };
+  while (words.length) {
+    const word = words[0];
+    const tried = line ? line + ' ' + word : word;
+    if (widthOf(tried) <= maxWidth) {
+      line = tried;
+      words.shift();
+    } else if (line) {
+      lines.push(line);
+      line = '';
+    } else {
+      const end = cut(word);
+      lines.push(word.slice(0, end));
+      words[0] = word.slice(end);
+    }
+    if (lines.length === maxLines) {
+      break;
+    }
+  }
+  if (lines.length < maxLines && line) {
+    lines.push(line);
+    line = '';
+  }
+  if (words.length || line) {
+    // What is left over: the last line ends with an ellipsis that fits.
+    let last = lines.pop() ?? '';
+    while (last && widthOf(last + '…') > maxWidth) {
+      last = last.slice(0, -1).trimEnd();
+    }
+    lines.push(last + '…');
+  }
+  return lines;
+}

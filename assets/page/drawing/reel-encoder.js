@@ -1,11 +1,11 @@
 // The frame-exact encoder the reel and the single clip share: the source
-// decoded frame by frame, drawings burned in, title cards and captions drawn,
+// decoded frame by frame, drawings and captions burned in, title cards drawn,
 // encoded by WebCodecs and muxed by mediabunny, MP4 or WebM. mediabunny is
 // parsed only when the first export opens its source.
 import { v } from '../core/stage.js';
 import { blankShot, inDrawingUnits } from './frame.js';
 import { drawAt, drawingsAt } from './telestrator.js';
-import { framePlacement } from '../analysis/reel-model.js';
+import { captionLines, framePlacement } from '../analysis/reel-model.js';
 
 /** @typedef {import('../analysis/reel-model.js').ReelStep} ReelStep */
 
@@ -141,6 +141,31 @@ function drawCard(shot, text) {
   shot.fillText(text, width / 2, height / 2);
 }
 
+// A caption across the foot of the frame: white text on a plain dark band
+// the frame's width, legible on any picture. Laid out once per range.
+/** @param {CanvasRenderingContext2D} shot @param {string} text */
+function captionPainter(shot, text) {
+  const { width, height } = shot.canvas;
+  const size = Math.max(12, Math.round(height / 20));
+  const font = '600 ' + size + 'px system-ui, sans-serif';
+  shot.font = font;
+  const lines = captionLines(text, (line) => shot.measureText(line).width, width * 0.9);
+  const lineHeight = Math.round(size * 1.25);
+  const pad = Math.round(size * 0.4);
+  const bandHeight = lines.length * lineHeight + 2 * pad;
+  const bandTop = height - Math.round(height * 0.06) - bandHeight;
+  return () => {
+    shot.setTransform(1, 0, 0, 1, 0, 0);
+    shot.fillStyle = 'rgba(0, 0, 0, 0.85)';
+    shot.fillRect(0, bandTop, width, bandHeight);
+    shot.fillStyle = '#fff';
+    shot.font = font;
+    shot.textAlign = 'center';
+    shot.textBaseline = 'middle';
+    lines.forEach((line, i) => shot.fillText(line, width / 2, bandTop + pad + (i + 0.5) * lineHeight));
+  };
+}
+
 /**
  * Writes the steps as one file and gives its bytes; tell(step, seconds into
  * the steps) as it goes, check() between frames (it throws to stop).
@@ -205,15 +230,17 @@ export async function encodeSteps(source, steps, tell, check) {
       if (audio) {
         thenSound(async () => audio.add(await rangeSound(samples, range, channels, sampleRate)));
       }
+      const caption = step.caption ? captionPainter(shot, step.caption) : null;
       for await (const sample of frames.samples(range.start, range.end)) {
         try {
           check();
           const placed = framePlacement(sample.timestamp, sample.duration, range, offset);
-          if (placed && drawingsAt(sample.timestamp).length) {
+          if (placed && (caption || drawingsAt(sample.timestamp).length)) {
             shot.setTransform(1, 0, 0, 1, 0, 0);
             sample.draw(shot, 0, 0, width, height);
             inDrawingUnits(shot);
             drawAt(shot, sample.timestamp);
+            caption?.();
             await addShot(placed.timestamp, placed.duration);
           } else if (placed) {
             // A frame with nothing over it goes to the encoder as decoded, with no copy.
