@@ -46,3 +46,31 @@ for (const { name, act, after } of [
     assert.deepEqual(await notes(page), after);
   });
 }
+
+test('rows that the list passes on as it scrolls show each its own event, and only the current one is marked', async (t) => {
+  const { page } = await openPaused(suite, t);
+  const CODES = ['Goal', 'Shot', 'Pass'];
+  const many = Array.from({ length: 300 }, (_, i) => ({ start: i / 10, end: i / 10 + 0.05, code: CODES[i % 3], note: `note ${i}` }));
+  await importWork(page, 'many.csv', tagsCsv(many));
+  // The rows in the DOM, each by its place in the whole list.
+  const rows = () => page.$$eval('#event-list li', (all) => all.map((row) => ({
+    at: Number(row.getAttribute('aria-posinset')) - 1,
+    code: row.querySelector('.ev-code').value,
+    note: row.querySelector('.ev-note').value,
+    current: row.getAttribute('aria-current') === 'true' || row.classList.contains('current'),
+  })));
+  for (const [name, scroll] of [['far down', 0.8], ['a little back', 0.75], ['to the top', 0], ['to the end', 1]]) {
+    await page.evaluate((share) => {
+      const list = document.querySelector('#event-list');
+      list.scrollTop = share * (list.scrollHeight - list.clientHeight);
+    }, scroll);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+    const shown = await rows();
+    assert.ok(shown.length > 0 && shown.length < 100, name);
+    for (const row of shown) {
+      assert.deepEqual({ code: row.code, note: row.note }, { code: many[row.at].code, note: many[row.at].note }, `${name}: row ${row.at}`);
+    }
+    // Paused at 0 s, the current event is the first, whose row is in the DOM only near the top.
+    assert.deepEqual(shown.filter((row) => row.current).map((row) => row.at), shown.some((row) => row.at === 0) ? [0] : [], name);
+  }
+});

@@ -137,11 +137,16 @@ function showEvent(parts, event) {
     return;
   }
   parts.event = event;
-  row.dataset.codes = namesKey + codeNames;
+  // A row passed on to another event keeps its options where the names are the same.
+  if (row.dataset.codes === namesKey + codeNames) {
+    code.value = event.code;
+  } else {
+    row.dataset.codes = namesKey + codeNames;
+    code.replaceChildren(...names.map((name) => new Option(name, name, false, name === event.code)));
+  }
   row.style.setProperty('--code', codeColour(event.code));
   time.textContent = eventTime(event.start);
   time.title = 'Play ' + eventTime(event.start) + '–' + eventTime(event.end);
-  code.replaceChildren(...names.map((name) => new Option(name, name, false, name === event.code)));
   parts.times.show(event);
   // A field being typed in keeps what the user typed.
   if (text !== document.activeElement || text.value === event.note) {
@@ -150,6 +155,13 @@ function showEvent(parts, event) {
   labels.textContent = (event.labels ?? []).map(labelName).join(', ');
   labels.title = labels.textContent;
   remove.setAttribute('aria-label', 'Delete the event at ' + eventTime(event.start));
+}
+
+/** @param {Element} element @param {string} name @param {string} value */
+function setAttributeOnce(element, name, value) {
+  if (element.getAttribute(name) !== value) {
+    element.setAttribute(name, value);
+  }
 }
 
 /** @type {readonly KeptEvent[]} the events shown, in the list's order */
@@ -178,23 +190,34 @@ function renderWindow(force = false) {
   windowLast = last;
   const wanted = shown.slice(first, last);
   const ids = new Set(wanted.map((event) => event.id));
+  // Rows that leave the view are passed on to those that come into it, as
+  // the list follows the playhead several times a second; one with the
+  // focus goes, so that what is typed in it never lands on another event.
+  const spare = [];
   for (const [id, parts] of rows) {
     if (!ids.has(id)) {
       rows.delete(id);
-      parts.row.remove();
+      if (parts.row.contains(document.activeElement)) {
+        parts.row.remove();
+      } else {
+        spare.push(parts);
+      }
     }
   }
   const list = wanted.map((event, i) => {
     let parts = rows.get(event.id);
     if (!parts) {
-      parts = makeRow();
+      parts = spare.pop() ?? makeRow();
       rows.set(event.id, parts);
     }
     showEvent(parts, event);
-    parts.row.setAttribute('aria-posinset', String(first + i + 1));
-    parts.row.setAttribute('aria-setsize', String(shown.length));
+    setAttributeOnce(parts.row, 'aria-posinset', String(first + i + 1));
+    setAttributeOnce(parts.row, 'aria-setsize', String(shown.length));
     return parts.row;
   });
+  for (const parts of spare) {
+    parts.row.remove();
+  }
   // Rows stay where they are where they can, so a field keeps its focus.
   list.forEach((row, i) => {
     if (eventList.children[i] !== row) {
@@ -204,8 +227,14 @@ function renderWindow(force = false) {
   // The rows not made take their room as margins of the first and last made,
   // as padding would not scroll within the list's height.
   list.forEach((row, i) => {
-    row.style.marginTop = i === 0 ? first * pitch + 'px' : '';
-    row.style.marginBottom = i === list.length - 1 ? (shown.length - last) * pitch + 'px' : '';
+    const top = i === 0 ? first * pitch + 'px' : '';
+    const bottom = i === list.length - 1 ? (shown.length - last) * pitch + 'px' : '';
+    if (row.style.marginTop !== top) {
+      row.style.marginTop = top;
+    }
+    if (row.style.marginBottom !== bottom) {
+      row.style.marginBottom = bottom;
+    }
   });
   if (!rowHeight && list.length && list[0].offsetHeight) {
     rowHeight = list[0].offsetHeight;
