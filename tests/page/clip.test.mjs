@@ -17,6 +17,8 @@ const CLIP = path.join(fixtures, 'clip.webm');
 async function openFile(t) {
   const player = await suite.open(t);
   await openLocalFile(player.page, CLIP);
+  // The file's saved work, read late on a busy machine, would clear a loop set before it.
+  await workReady(player.page);
   return player;
 }
 
@@ -34,7 +36,7 @@ test('a 2 s clip of a local file, with the drawing, plays, knows its length and 
 });
 
 // The clip of an event of a fixture with its frames numbered, read back by ffmpeg.
-async function eventClip(t, source) {
+async function eventClip(t, source, speed = '1') {
   const { page } = await suite.open(t);
   await openLocalFile(page, source.file);
   await workReady(page);
@@ -43,6 +45,7 @@ async function eventClip(t, source) {
   await importWork(page, 'clip.json', project([], [{ start, end, code: 'Shot', note: '' }]), 'replace');
   await page.locator('#panel h2').click();
   await pauseAt(page, (start + end) / 2);
+  await page.selectOption('#speed', speed);
   await page.hover('#stage');
   await page.selectOption('#drawtools select[aria-label="Clip of"]', { label: 'the event' });
   const began = Date.now();
@@ -68,6 +71,17 @@ for (const source of SOURCES) {
     if (source.sound) assert.ok(Math.abs(clip.audio - clip.video) <= 0.05, `audio ${clip.audio} s, video ${clip.video} s`);
   });
 }
+
+test('a clip at half speed holds every frame of its range twice as long, once each, and leaves its sound out as the note says', async (t) => {
+  const source = SOURCES[0];
+  const { page, file, range } = await eventClip(t, source, '.5');
+  assert.equal(file.name, 'replay-frames25-0001-0002.webm');
+  assert.equal(await noteText(page), 'Clip saved as replay-frames25-0001-0002.webm, at 0.5× without its sound.');
+  const clip = readReel(file.bytes, 'webm');
+  assert.deepEqual(runs(clip.frames), runs(expectedFrames(source.rate, range).map((counter) => ({ counter }))));
+  assert.ok(Math.abs(clip.video - 2 * (range[1] - range[0])) <= 2 / source.rate + 0.001, `video ${clip.video} s`);
+  assert.equal(clip.audio, null);
+});
 
 test('without WebCodecs the clip is recorded as it plays, and the note says so', async (t) => {
   const { page } = await suite.open(t, null, { beforeLoad: () => {

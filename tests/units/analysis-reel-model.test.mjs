@@ -53,17 +53,21 @@ test('an event becomes an item with its range, code and note; merges add only pl
   assert.equal(clipFileName('match', { start: 61.9, end: 125 }, 'mp4'), 'replay-match-0101-0205.mp4');
 });
 
-test('a decoded frame is cut to the range and moved to the range\'s place in the reel', () => {
+test('a decoded frame is cut to the range, moved to the range\'s place in the reel and held for the speed', () => {
   const range = { start: 2.01, end: 3.01 };
-  for (const [timestamp, duration, placed] of [
+  for (const [timestamp, duration, placed, speed = 1] of [
     [2, 0.04, { timestamp: 10, duration: 0.03 }],
     [2.04, 0.04, { timestamp: 10.03, duration: 0.04 }],
     [3, 0.04, { timestamp: 10.99, duration: 0.01 }],
     [3.01, 0.04, null],
     [1.9, 0.04, null],
+    // At half speed each frame is held twice as long, from the range's place on.
+    [2.04, 0.04, { timestamp: 10.06, duration: 0.08 }, 0.5],
+    [3, 0.04, { timestamp: 11.98, duration: 0.02 }, 0.5],
+    [2.04, 0.04, { timestamp: 10.015, duration: 0.02 }, 2],
   ]) {
-    const got = framePlacement(timestamp, duration, range, 10);
-    assert.deepEqual(got && { timestamp: +got.timestamp.toFixed(6), duration: +got.duration.toFixed(6) }, placed, `${timestamp}`);
+    const got = framePlacement(timestamp, duration, range, 10, speed);
+    assert.deepEqual(got && { timestamp: +got.timestamp.toFixed(6), duration: +got.duration.toFixed(6) }, placed, `${timestamp} at ${speed}×`);
   }
 });
 

@@ -177,17 +177,19 @@ export function freshName(lists, base) {
 
 /**
  * Where a decoded frame goes in the reel: its span cut to the range, moved to
- * the range's place (offset, seconds into the reel); null for a frame wholly outside.
+ * the range's place (offset, seconds into the reel) and, at a speed other
+ * than 1, held that much longer or shorter; null for a frame wholly outside.
  * @param {number} timestamp the frame's own time in the source
  * @param {number} duration
  * @param {{ start: number, end: number }} range
  * @param {number} offset
+ * @param {number} [speed]
  * @returns {{ timestamp: number, duration: number } | null}
  */
-export function framePlacement(timestamp, duration, range, offset) {
+export function framePlacement(timestamp, duration, range, offset, speed = 1) {
   const from = Math.max(timestamp, range.start);
   const to = Math.min(timestamp + duration, range.end);
-  return to > from ? { timestamp: offset + from - range.start, duration: to - from } : null;
+  return to > from ? { timestamp: offset + (from - range.start) / speed, duration: (to - from) / speed } : null;
 }
 
 /**

@@ -1,9 +1,9 @@
-// Annotated clips: a range of the video with the drawings burned in, at the
-// video's own size. The frame-exact encoder the reels use makes it, every
-// source frame once at its own time, faster than real time, WebM where the
-// browser encodes it; where WebCodecs or the source's codec is missing, the
-// range is played at the speed in force and recorded as it plays (the first
-// format the browser records; WebM in Chromium and Firefox).
+// Annotated clips: a range of the video at the speed in force, with the
+// drawings burned in, at the video's own size. The frame-exact encoder the
+// reels use makes it, every source frame once, faster than real time, WebM
+// where the browser encodes it; where WebCodecs or the source's codec is
+// missing, the range is played and recorded as it plays (the first format
+// the browser records; WebM in Chromium and Firefox).
 import { note, sourceFileName, start, v, videoOnStage } from '../core/stage.js';
 import { blockDrawingPauses, drawShown } from './telestrator.js';
 import { download } from '../core/download.js';
@@ -174,7 +174,10 @@ function encodeClip(range) {
   };
   const check = checker(job);
   let name = clipFileName(sourceFileName(), range, ENCODED_CLIP[0]);
-  const length = range.end - range.start;
+  // The clip runs at the speed in force, as one recorded as it plays would.
+  const speed = v.playbackRate;
+  const muted = v.muted;
+  const length = (range.end - range.start) / speed;
   let told = -1;
   const tell = (seconds) => {
     // Told at each half per cent, not at every frame.
@@ -193,7 +196,7 @@ function encodeClip(range) {
   v.addEventListener('sourcechange', cancel);
   showClipProgress({ name, done: 0, cancel });
   (async () => {
-    const { source, why } = await openSource(ENCODED_CLIP);
+    const { source, why } = await openSource(ENCODED_CLIP, { silent: speed !== 1 });
     check();
     if (!source) {
       ended();
@@ -208,10 +211,12 @@ function encodeClip(range) {
     name = clipName(range, source.format);
     /** @type {import('../analysis/reel-model.js').ReelStep[]} */
     const steps = [{ kind: 'range', start: range.start, end: range.end, caption: '', item: 0 }];
-    const bytes = await encodeSteps(source, steps, (step, seconds) => tell(seconds), check);
+    const bytes = await encodeSteps(source, steps, (step, seconds) => tell(seconds), check, { speed });
     ended();
     download(new Blob([bytes], { type: source.format.type }), name);
-    note('Clip saved as ' + name + '.');
+    // Held for the speed, the sound would drop its pitch: the note says it was left out.
+    const slowed = speed === 1 ? '' : ', at ' + speed + '×' + (muted ? '' : ' without its sound');
+    note('Clip saved as ' + name + slowed + '.');
   })().catch((error) => {
     ended();
     note(error instanceof Cancelled ? CANCELLED : 'No clip was made: ' + (error?.message ?? error) + '.');

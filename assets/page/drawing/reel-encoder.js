@@ -85,12 +85,14 @@ const shownChoice = (choice) => (choice === 'auto' ? ['mp4', 'webm'] : [choice].
 /**
  * The video on stage opened for reading, and what it can be written as, or
  * null with the reason where WebCodecs or a codec is missing. choice is
- * 'auto', a format's name, or the names to try in order.
+ * 'auto', a format's name, or the names to try in order; silent leaves the
+ * sound out as a muted video's is.
  * @param {string | string[]} choice
+ * @param {{ silent?: boolean }} [options]
  */
-export async function openSource(choice) {
+export async function openSource(choice, { silent = false } = {}) {
   const [width, height] = [v.videoWidth, v.videoHeight];
-  const muted = v.muted;
+  const muted = v.muted || silent;
   const url = v.currentSrc;
   if (typeof VideoDecoder === 'undefined' || typeof VideoEncoder === 'undefined') {
     return { source: null, why: 'this browser has no WebCodecs to read and write frame by frame' };
@@ -168,15 +170,19 @@ function captionPainter(shot, text) {
 
 /**
  * Writes the steps as one file and gives its bytes; tell(step, seconds into
- * the steps) as it goes, check() between frames (it throws to stop).
+ * the steps) as it goes, check() between frames (it throws to stop). At a
+ * speed other than 1 the ranges' frames are held for it; such a source is opened silent.
  * @param {any} source what openSource gave
  * @param {ReelStep[]} steps
  * @param {(step: ReelStep, seconds: number) => void} tell
  * @param {() => void} check
+ * @param {{ speed?: number }} [options]
  * @returns {Promise<ArrayBuffer>}
  */
-export async function encodeSteps(source, steps, tell, check) {
-  const { videoTrack, audioTrack, width, height, rate, format, codec } = source;
+export async function encodeSteps(source, steps, tell, check, { speed = 1 } = {}) {
+  const { videoTrack, width, height, rate, format, codec } = source;
+  // Sound held for a speed would drop its pitch: it is left out there.
+  const audioTrack = speed === 1 ? source.audioTrack : null;
   const shot = blankShot(width, height);
   const target = new bunny.BufferTarget();
   const output = new bunny.Output({ format: format.container(), target });
@@ -234,7 +240,7 @@ export async function encodeSteps(source, steps, tell, check) {
       for await (const sample of frames.samples(range.start, range.end)) {
         try {
           check();
-          const placed = framePlacement(sample.timestamp, sample.duration, range, offset);
+          const placed = framePlacement(sample.timestamp, sample.duration, range, offset, speed);
           if (placed && (caption || drawingsAt(sample.timestamp).length)) {
             shot.setTransform(1, 0, 0, 1, 0, 0);
             sample.draw(shot, 0, 0, width, height);
@@ -255,7 +261,7 @@ export async function encodeSteps(source, steps, tell, check) {
           sample.close();
         }
       }
-      offset += range.end - range.start;
+      offset += (range.end - range.start) / speed;
     }
     await sound;
     check();
