@@ -35,7 +35,8 @@ test('a list is stored in runs that cover it in order, none longer than the most
 test('the parts come back from their pieces as they were, whole or saved over', () => {
   const first = stored(splitWork(parts, null, (n) => `a.${n}`));
   assert.deepEqual(joinWork(first.split.layout, first.piece).parts, parts);
-  assert.deepEqual(joinWork(first.split.layout, first.piece).memo, first.split.memo);
+  const texts = (memo) => Object.fromEntries(Object.entries(memo).map(([part, { ids, texts }]) => [part, { ids, texts }]));
+  assert.deepEqual(texts(joinWork(first.split.layout, first.piece).memo), texts(first.split.memo));
   const next = { ...parts, events: [...match.slice(0, 5000), event(20000), ...match.slice(5001)], loop: undefined };
   const second = saveOver(first, next, 'b');
   const { loop, ...kept } = next;
@@ -80,4 +81,30 @@ test('a piece missing from the store is said, not read as empty', () => {
   const first = stored(splitWork(parts, null, (n) => `a.${n}`));
   first.pieces.delete(`events/${first.split.layout.events.ids[3]}`);
   assert.throws(() => joinWork(first.split.layout, first.piece), /a piece of the saved events is missing/);
+});
+
+test('a run of frozen items, the very ones stored, is known unchanged; a changed item, frozen or not, is seen', () => {
+  const frozen = match.map((event) => Object.freeze({ ...event }));
+  const first = stored(splitWork({ events: frozen }, null, (n) => `a.${n}`));
+  const stringify = JSON.stringify;
+  let written = 0;
+  JSON.stringify = (...args) => { written += 1; return stringify(...args); };
+  try {
+    const again = splitWork({ events: frozen.slice() }, first.split.memo, (n) => `b.${n}`);
+    assert.deepEqual([again.put, again.drop, written], [[], [], 0], 'nothing is written out again');
+    // An item changed in place, where it could be, is a change.
+    const loose = match.map((event) => ({ ...event }));
+    const looseFirst = splitWork({ events: loose }, null, (n) => `c.${n}`);
+    loose[9000].note = 'changed in place';
+    const seen = splitWork({ events: loose }, looseFirst.memo, (n) => `d.${n}`);
+    assert.equal(seen.put.length, 1);
+    assert.ok(seen.put[0].value.some((event) => event.note === 'changed in place'));
+  } finally {
+    JSON.stringify = stringify;
+  }
+  const edited = frozen.map((event, i) => (i === 5000 ? Object.freeze({ ...event, note: 'edited' }) : event));
+  const next = splitWork({ events: edited }, first.split.memo, (n) => `e.${n}`);
+  assert.equal(next.put.length, 1);
+  assert.equal(next.drop.length, 1);
+  assert.deepEqual(joinWork(next.layout, (part, id) => next.put.find((p) => p.id === id)?.value ?? first.piece(part, id)).parts.events, edited);
 });

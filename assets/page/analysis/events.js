@@ -319,7 +319,9 @@ function salvageEvents(value) {
 }
 
 addWorkPart('events', {
-  save: () => copyEvents(events),
+  // The kept events themselves, in order: frozen, each one the store has
+  // already is known unchanged by its identity.
+  save: () => events.slice(),
   load: (value) => {
     events = value ? copyEvents(value).map(kept) : [];
   },

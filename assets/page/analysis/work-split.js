@@ -12,9 +12,9 @@ const RUN_MOST = 512;
  * Where each part's pieces are: a list's runs in order, or the one piece of
  * any other value.
  * @typedef {Record<string, { list: boolean, ids: string[] }>} WorkLayout
- * A layout with the JSON of each piece, by which the next save knows what
- * it need not write again.
- * @typedef {Record<string, { list: boolean, ids: string[], texts: string[] }>} SplitMemo
+ * A layout with the JSON of each piece, and a list's runs of items, by which
+ * the next save knows what it need not write again.
+ * @typedef {Record<string, { list: boolean, ids: string[], texts: string[], runs?: any[][] }>} SplitMemo
  * @typedef {{ part: string, id: string, value: any }} WorkPiece
  */
 
@@ -28,6 +28,31 @@ function hashOf(text) {
   return hash >>> 0;
 }
 
+// Whether a run ends after an item, kept for frozen items, which cannot change.
+/** @type {WeakMap<object, boolean>} */
+const endsAfter = new WeakMap();
+
+/** @param {any} item */
+function endsRun(item) {
+  const known = item !== null && typeof item === 'object' ? endsAfter.get(item) : undefined;
+  if (known !== undefined) {
+    return known;
+  }
+  const ends = typeof item?.id === 'string' && hashOf(item.id) % RUN_MEAN === 0;
+  if (Object.isFrozen(item) && item !== null && typeof item === 'object') {
+    endsAfter.set(item, ends);
+  }
+  return ends;
+}
+
+// A run of frozen items, each the very one a stored run holds, is that run:
+// it is known unchanged without being written out as text.
+/** @param {readonly any[]} run @param {readonly any[] | undefined} stored */
+function sameRun(run, stored) {
+  return stored !== undefined && stored.length === run.length
+    && run.every((item, i) => item === stored[i] && item !== null && typeof item === 'object' && Object.isFrozen(item));
+}
+
 /**
  * The runs a list is stored in, as [start, end) index pairs.
  * @param {readonly any[]} list
@@ -38,9 +63,8 @@ export function listRuns(list) {
   const runs = [];
   let start = 0;
   for (let i = 0; i < list.length; i += 1) {
-    const id = list[i]?.id;
     const length = i + 1 - start;
-    const ends = typeof id === 'string' ? hashOf(id) % RUN_MEAN === 0 : length === RUN_MEAN;
+    const ends = typeof list[i]?.id === 'string' ? endsRun(list[i]) : length === RUN_MEAN;
     if (ends || length === RUN_MOST) {
       runs.push([start, i + 1]);
       start = i + 1;
@@ -76,31 +100,48 @@ export function splitWork(parts, stored, newId) {
     }
     const list = Array.isArray(value);
     const values = list ? listRuns(value).map(([start, end]) => value.slice(start, end)) : [value];
-    // The stored pieces of this part by their text, each to be taken once.
-    const before = new Map();
     const was = stored?.[part];
+    // The stored pieces of this part, by their text and by a run's first item, each to be taken once.
+    const byText = new Map();
+    const byFirst = new Map();
     was?.texts.forEach((text, i) => {
-      before.set(text, [...(before.get(text) ?? []), was.ids[i]]);
+      byText.set(text, [...(byText.get(text) ?? []), i]);
+      const first = was.runs?.[i]?.[0];
+      if (first !== undefined && !byFirst.has(first)) {
+        byFirst.set(first, i);
+      }
     });
+    const taken = new Set();
     const ids = [];
     const texts = [];
     for (const piece of values) {
-      const text = JSON.stringify(piece);
-      const same = before.get(text);
-      let id = same?.shift();
-      if (id === undefined) {
+      let at = list ? byFirst.get(piece[0]) : undefined;
+      let text;
+      if (at !== undefined && !taken.has(at) && sameRun(piece, was.runs[at])) {
+        text = was.texts[at];
+      } else {
+        text = JSON.stringify(piece);
+        at = byText.get(text)?.find((i) => !taken.has(i));
+      }
+      let id;
+      if (at === undefined) {
         id = newId(made);
         made += 1;
         put.push({ part, id, value: piece });
+      } else {
+        taken.add(at);
+        id = was.ids[at];
       }
       ids.push(id);
       texts.push(text);
     }
-    for (const left of before.values()) {
-      drop.push(...left.map((id) => ({ part, id })));
-    }
+    was?.ids.forEach((id, i) => {
+      if (!taken.has(i)) {
+        drop.push({ part, id });
+      }
+    });
     layout[part] = { list, ids };
-    memo[part] = { list, ids, texts };
+    memo[part] = list ? { list, ids, texts, runs: values } : { list, ids, texts };
   }
   for (const [part, was] of Object.entries(stored ?? {})) {
     if (!memo[part]) {
