@@ -2,7 +2,9 @@
 // step: the 60 fps compare fixtures, synced on one content frame, play for
 // BENCH_SECONDS (30) at 1× and at 0.25× in each of BENCH_BROWSERS
 // (chromium,firefox); at each frame the second shows, the first's frame on
-// the screen with it gives the offset error. Started by bench/compare-drift.
+// the screen with it gives the offset error. Then ● Pair clip exports the
+// next 10 s of the synced pair, timed from the press to the file, for its
+// real-time factor. Started by bench/compare-drift.
 import { startServer } from '../tests/lib/launcher.mjs';
 import { launchBrowser, openPlayer } from '../tests/lib/browser.mjs';
 import { launchFirefox, openPlayerInFirefox } from '../tests/lib/firefox.mjs';
@@ -52,14 +54,42 @@ async function measure(browser, open, server, rate) {
   }
 }
 
+// The pair clip's range, in the first video's seconds.
+const CLIP_SECONDS = 10;
+
+// Seconds of the range a second of waiting makes into the pair's clip.
+async function exportFactor(browser, open, server) {
+  const player = await open(browser, server);
+  const { page } = player;
+  try {
+    await openPair(page);
+    await playBothAWhile(page);
+    await pauseAt(page, 1.5);
+    await pauseVideoAt(page, SECOND_VIDEO, 2);
+    await syncPair(page);
+    // The file is made, not saved: the link the page hands it to goes nowhere.
+    await page.evaluate(() => { HTMLAnchorElement.prototype.click = () => {}; });
+    const began = performance.now();
+    await page.click('#stage .compare-bar button[aria-label^="Export the pair as one clip"]');
+    while (!(await page.evaluate(() => document.querySelector('#note').textContent)).startsWith('Pair clip saved as')) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    return CLIP_SECONDS / ((performance.now() - began) / 1000);
+  } finally {
+    await player.close();
+  }
+}
+
 const server = await startServer();
 const rows = [];
+const factors = [];
 try {
   for (const name of browsers) {
     const { launch, open } = BROWSERS[name];
     const browser = await launch();
     try {
       for (const rate of [1, 0.25]) rows.push({ name, rate, ...(await measure(browser, open, server, rate)) });
+      factors.push({ name, factor: await exportFactor(browser, open, server) });
     } finally {
       await browser.close();
     }
@@ -72,3 +102,7 @@ console.log('|---|---|---|---|---|');
 for (const row of rows) {
   console.log(`| ${row.name} | ${row.rate}× | ${row.samples} | ${row.maxFrames} / ${row.medianFrames} | ${row.maxMs.toFixed(1)} ms / ${row.medianMs.toFixed(1)} ms |`);
 }
+console.log('');
+console.log(`| browser | pair clip of ${CLIP_SECONDS} s, real-time factor |`);
+console.log('|---|---|');
+for (const { name, factor } of factors) console.log(`| ${name} | ${factor.toFixed(2)}× |`);

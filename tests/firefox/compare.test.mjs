@@ -37,3 +37,23 @@ test('two 60 fps videos synced on one content frame step in step, play and pause
   assert.equal(await page.$eval('#v', (video) => video.loop), looped);
   assert.deepEqual(problems, []);
 });
+
+// As in Chromium: the middle of the last 30 frames, after two seconds together, a busy
+// machine holding one video up a frame now and then.
+for (const rate of [1, 0.25]) {
+  test(`playing at ${rate}×, the pair synced on one content frame stays on it in Firefox too`, async (t) => {
+    const { page } = await suite.open(t);
+    await openPair(page);
+    await playBothAWhile(page);
+    await pauseAt(page, 100.5 / 60);
+    await pauseVideoAt(page, SECOND_VIDEO, 63.5 / 60);
+    await syncPair(page);
+    await page.select('#speed', rate === 1 ? '1' : '.25');
+    await page.$eval('#speed', (select) => select.blur());
+    await pressKey(page, 'k');
+    const pairs = await framesSideBySide(page, 120, ([a, b]) => [Math.round(a * 60), Math.round(b * 60) + 37]);
+    await pressKey(page, 'k');
+    const apart = pairs.slice(-30).map(([a, b]) => Math.abs(a - b)).sort((x, y) => x - y);
+    assert.ok(apart[15] <= 1, `frames apart ${JSON.stringify(apart)} in ${JSON.stringify(pairs.slice(-30))}`);
+  });
+}

@@ -170,15 +170,25 @@ export async function framesSideBySide(page, count, shown, { seconds = null } = 
     let done = false;
     const finish = () => {
       done = true;
-      // Callbacks of one rendering step run in either order: the frames go
-      // together by when they were to be shown.
-      resolve(secondShown.map(([at, time]) => [firstShown.filter(([when]) => when <= at + 1).at(-1)?.[1], time])
-        .filter(([firstTime]) => firstTime !== undefined));
+      // Callbacks of one rendering step run in either order and share its
+      // now: the frames go together by the step they were painted in. Firefox
+      // calls each video back in steps of its own, so there the first's time
+      // between its frames before and after is the one on the screen with it.
+      const firstAt = (at) => {
+        const next = firstShown.findIndex(([when]) => when > at + 1);
+        const before = firstShown[(next < 0 ? firstShown.length : next) - 1];
+        const after = next < 0 ? null : firstShown[next];
+        if (!before || !after || before[0] >= at - 1 || after[1] < before[1]) return before?.[1];
+        return before[1] + (after[1] - before[1]) * (at - before[0]) / (after[0] - before[0]);
+      };
+      resolve(secondShown.map(([at, time]) => [firstAt(at), time]).filter(([firstTime]) => firstTime !== undefined));
     };
     const watch = (video, list) => {
       const onFrame = (now, frame) => {
         if (done) return;
-        if (!first.paused && !second.paused) list.push([frame.expectedDisplayTime ?? now, frame.mediaTime]);
+        // Frames whose callbacks share a rendering step's now are painted together;
+        // Firefox's expectedDisplayTime is now or a refresh after it, as it happens.
+        if (!first.paused && !second.paused) list.push([now, frame.mediaTime]);
         if (secondShown.length >= frames || now > end) finish();
         else video.requestVideoFrameCallback(onFrame);
       };

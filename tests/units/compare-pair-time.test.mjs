@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  MAX_RATE, driftCorrection, formatOffset, frameMiddle, mediaAt, mediaTimeNow, momentOf, offsetSeconds, placeIn, syncAt, timeScale,
+  MAX_RATE, driftCorrection, formatOffset, steadyDrift, frameMiddle, mediaAt, mediaTimeNow, momentOf, offsetSeconds, placeIn, syncAt, timeScale,
 } from '../../assets/page/compare/pair-time.js';
 
 const near = (actual, expected, what) => assert.ok(Math.abs(actual - expected) < 1e-9, `${what}: ${actual}, not ${expected}`);
@@ -55,15 +55,23 @@ test('a video waits at its start before it, and stops at its end after it', () =
   for (const { time, duration, expected } of CASES) assert.deepEqual(placeIn(time, duration), expected, `${time} of ${duration}`);
 });
 
-test('a drifting follower is caught up by its rate, or by a seek when far off', () => {
+test('a drifting follower is caught up by a step of its rate held until it is, or by a seek when far off', () => {
   const frame = 1 / 60;
+  const at = (drift, extra = {}) => ({ drift, rate: 1, scale: 1, frameSeconds: frame, ...extra });
   const CASES = [
-    { name: 'in step', state: { drift: 0.002, rate: 1, scale: 1, frameSeconds: frame }, seek: false, rate: 1 },
-    { name: 'ahead', state: { drift: 0.05, rate: 1, scale: 1, frameSeconds: frame }, seek: false, rate: 0.95 },
-    { name: 'behind', state: { drift: -0.05, rate: 1, scale: 1, frameSeconds: frame }, seek: false, rate: 1.05 },
-    { name: 'behind at a quarter speed, by at most a tenth', state: { drift: -0.05, rate: 0.25, scale: 1, frameSeconds: frame }, seek: false, rate: 0.275 },
-    { name: 'slow motion, ahead', state: { drift: 0.02, rate: 1, scale: 8, frameSeconds: 1 / 30 }, seek: false, rate: 8 * 0.98 },
-    { name: 'far behind', state: { drift: -0.4, rate: 1, scale: 1, frameSeconds: frame }, seek: true, rate: 1 },
+    { name: 'in step', state: at(0.002), seek: false, rate: 1 },
+    { name: 'under half a frame off', state: at(0.4 * frame), seek: false, rate: 1 },
+    { name: 'a frame ahead', state: at(frame), seek: false, rate: 0.96 },
+    { name: 'a frame behind', state: at(-frame), seek: false, rate: 1.04 },
+    { name: 'three frames behind', state: at(-3 * frame), seek: false, rate: 1.1 },
+    { name: 'catching up, still a little behind', state: at(-0.3 * frame, { current: 1.04 }), seek: false, rate: 1.04 },
+    { name: 'caught up', state: at(-0.1 * frame, { current: 1.04 }), seek: false, rate: 1 },
+    { name: 'past it, ahead now', state: at(0.3 * frame, { current: 1.04 }), seek: false, rate: 1 },
+    { name: 'the larger step held while still over a frame behind', state: at(-1.5 * frame, { current: 1.1 }), seek: false, rate: 1.1 },
+    { name: 'behind at a quarter speed, by a step of its rate', state: at(-frame, { rate: 0.25 }), seek: false, rate: 0.26 },
+    { name: 'slow motion, ahead', state: { drift: 0.02, rate: 1, scale: 8, frameSeconds: 1 / 30 }, seek: false, rate: 8 * 0.9 },
+    { name: 'stalled seven frames behind', state: at(-7 * frame), seek: true, rate: 1 },
+    { name: 'far behind', state: at(-0.4), seek: true, rate: 1 },
     { name: 'beyond what browsers play', state: { drift: 0, rate: 2, scale: 16, frameSeconds: frame }, seek: false, rate: MAX_RATE },
   ];
   for (const { name, state, seek, rate } of CASES) {
@@ -71,6 +79,11 @@ test('a drifting follower is caught up by its rate, or by a seek when far off', 
     assert.equal(correction.seek, seek, name);
     near(correction.rate, rate, name);
   }
+});
+
+test('the drift taken is the median of the last frames\', so one late frame moves nothing', () => {
+  assert.equal(steadyDrift([0.001, 0.002, 0.2, 0.001, 0.003]), 0.002);
+  assert.equal(steadyDrift([0.01, 0.03]), 0.02);
 });
 
 test('a frame shown a while ago tells where its video is now', () => {

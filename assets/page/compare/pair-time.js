@@ -11,11 +11,10 @@
 // A rate the browsers play at all; beyond it, playback is refused.
 export const MIN_RATE = 0.0625;
 export const MAX_RATE = 16;
-// Off by more than this (in real seconds), a follower seeks rather than
-// catching up by its rate.
-export const SEEK_DRIFT = 0.25;
-// A rate correction makes up the drift in about this long.
-const CATCH_UP_SECONDS = 1;
+// Off by more than this (in real seconds, six frames at 60 fps), a follower
+// seeks rather than catching up by its rate: a stalled video would take
+// seconds to make up more at a tenth faster.
+export const SEEK_DRIFT = 0.1;
 // A correction never changes the rate by more than this fraction.
 const MAX_RATE_CHANGE = 0.1;
 // A time this little (in frames) short of a frame's start is that frame.
@@ -111,24 +110,52 @@ export function playableRate(rate) {
   return Math.min(MAX_RATE, Math.max(MIN_RATE, rate));
 }
 
+// The rates a follower is given besides its own, as fractions of it: few,
+// as a browser may hold a video up a moment at every change of its rate.
+const RATE_STEPS = [0.04, MAX_RATE_CHANGE];
+// Off by this many of its frames, a follower plays at the larger step.
+const FAR_FRAMES = 2;
+// Caught up to within this fraction of a frame, it plays at its own rate again.
+const CAUGHT_UP_FRAMES = 1 / 8;
+// Off by more than this fraction of a frame, it is corrected.
+const OFF_FRAMES = 1 / 2;
+
 /**
  * What keeps a follower with the leader: drift, the follower's moment less
  * the leader's (real seconds, plus: ahead); rate, the pair's rate; scale, the
- * follower's. A seek where it is far off, else a rate that makes the drift
- * up in about a second, the nominal one within a quarter of a frame.
- * @param {{ drift: number, rate: number, scale: number, frameSeconds: number }} state
+ * follower's; current, the rate it plays at now (its nominal where not
+ * given). A seek where it is far off; else its nominal rate within half a
+ * frame, or a step faster or slower, held until it has caught up, so that
+ * the rate changes seldom.
+ * @param {{ drift: number, rate: number, scale: number, frameSeconds: number, current?: number }} state
  * @returns {{ seek: boolean, rate: number }}
  */
-export function driftCorrection({ drift, rate, scale, frameSeconds }) {
+export function driftCorrection({ drift, rate, scale, frameSeconds, current }) {
   const nominal = playableRate(rate * scale);
   if (Math.abs(drift) > SEEK_DRIFT * Math.max(1, rate)) {
     return { seek: true, rate: nominal };
   }
-  if (Math.abs(drift) * scale < frameSeconds / 4) {
-    return { seek: false, rate: nominal };
+  const frames = drift * scale / frameSeconds;
+  const held = current === undefined ? 0 : current / nominal - 1;
+  // A correction under way goes on while it still makes up the drift.
+  const catching = Math.abs(held) > 1e-6 && Math.sign(held) === -Math.sign(frames) && Math.abs(frames) > CAUGHT_UP_FRAMES;
+  if (Math.abs(frames) <= OFF_FRAMES) {
+    return { seek: false, rate: catching ? current : nominal };
   }
-  const change = Math.max(-MAX_RATE_CHANGE, Math.min(MAX_RATE_CHANGE, -drift / (CATCH_UP_SECONDS * rate)));
-  return { seek: false, rate: playableRate(nominal * (1 + change)) };
+  const step = RATE_STEPS[Math.abs(frames) > FAR_FRAMES ? 1 : 0];
+  // A larger step under way stays until the drift is made up.
+  const change = catching && Math.abs(held) > step ? Math.abs(held) : step;
+  return { seek: false, rate: playableRate(nominal * (1 - Math.sign(frames) * change)) };
+}
+
+/**
+ * The drift of the last few frames that is not an outlier: their median.
+ * @param {number[]} drifts
+ */
+export function steadyDrift(drifts) {
+  const sorted = [...drifts].sort((a, b) => a - b);
+  const middle = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
 /**

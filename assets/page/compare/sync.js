@@ -8,7 +8,8 @@ import { setTransport } from '../player/player.js';
 import { compareBar, compareOpen, second } from './compare.js';
 import { frameLengthKnown, frameOrigin, frameSeconds } from '../player/frame-length.js';
 import {
-  driftCorrection, formatOffset, frameMiddle, mediaAt, mediaTimeNow, momentOf, offsetSeconds, placeIn, playableRate, syncAt, timeScale,
+  SEEK_DRIFT, driftCorrection, formatOffset, frameMiddle, mediaAt, mediaTimeNow, momentOf, offsetSeconds, placeIn, playableRate, steadyDrift, syncAt,
+  timeScale,
 } from './pair-time.js';
 
 /** @typedef {'first' | 'second'} Which */
@@ -155,7 +156,9 @@ function followUser(which, type) {
 // predicted from its last; the difference is the drift. A video held at an
 // end joins in once the moment reaches its length.
 function onFrame(which, now, frame) {
-  shown[which] = { mediaTime: frame.mediaTime, shownAt: frame.expectedDisplayTime ?? now };
+  // By the rendering step both videos' frames are painted in: Firefox's
+  // expectedDisplayTime is that step or a refresh later, as it happens.
+  shown[which] = { mediaTime: frame.mediaTime, shownAt: now };
   watchFrames(which);
   if (!synced || !playing) {
     return;
@@ -174,14 +177,42 @@ function onFrame(which, now, frame) {
   }
   const leaderTime = mediaTimeNow(leader, shown.second.shownAt, v.playbackRate);
   const target = momentOf(sides.first, leaderTime);
-  const drift = momentOf(sides.second, frame.mediaTime) - target;
-  const correction = driftCorrection({ drift, rate: pairRate, scale: sides.second.scale, frameSeconds: frameSeconds(second) });
+  recentDrifts.push(momentOf(sides.second, frame.mediaTime) - target);
+  if (recentDrifts.length > DRIFT_FRAMES) {
+    recentDrifts.shift();
+  }
+  const correction = driftCorrection({
+    drift: steadyDrift(recentDrifts), rate: pairRate, scale: sides.second.scale, frameSeconds: frameSeconds(second), current: second.playbackRate
+  });
   if (correction.seek) {
-    seekVideo('second', mediaAt(sides.second, target));
+    recentDrifts.length = 0;
+    // Where the first will be once the seek has landed, as long as the last one took.
+    seekStarted = performance.now();
+    seekVideo('second', mediaAt(sides.second, target + seekSeconds * pairRate));
   } else {
     rateVideo('second', correction.rate);
   }
 }
+
+// The drifts of the second's last few frames: one frame's, late or early, moves nothing.
+const DRIFT_FRAMES = 5;
+const recentDrifts = [];
+// A seek or a new rate starts them anew.
+for (const type of ['seeking', 'ratechange', 'play']) {
+  v.addEventListener(type, () => {
+    recentDrifts.length = 0;
+  });
+}
+
+// How long the second's last seek while playing took, in seconds, and when the one under way began.
+let seekSeconds = 0;
+let seekStarted = null;
+second.addEventListener('seeked', () => {
+  if (seekStarted !== null) {
+    seekSeconds = Math.min(SEEK_DRIFT, (performance.now() - seekStarted) / 1000);
+    seekStarted = null;
+  }
+});
 
 const frameWatches = { first: null, second: null };
 function watchFrames(which) {
