@@ -92,6 +92,8 @@ test('a drawing made on either video is that video\'s, at its own time, mirrored
   assert.deepEqual(pixels.map(isPen), [true, true], 'both drawings in the snapshot');
 
   const project = JSON.parse((await exportWork(page, 'Project')).text);
+  await page.click('#panel .item[data-action="clear"]');
+  assert.deepEqual([await penAt(page, SECOND_VIDEO, RIGHT_SECOND), await penAt(page, '#v', LEFT_FIRST)], [[false], [false]], 'Clear clears both');
   assert.equal(project.drawings.drawings.length, 1);
   assert.ok(Math.abs(project.drawings.drawings[0].time - FIRST_AT) < 0.02, 'the first\'s at its time');
   assert.equal(project.pair.drawings.length, 1);

@@ -7,7 +7,7 @@ import { MAX_DRAWINGS, drawDrawings, strokePath, toolNamed } from '../drawing/sh
 import { fitFrame, frameUnits, toFrame } from '../drawing/fit.js';
 import { boundStroke } from '../drawing/stroke.js';
 import { drawingHold, drawingPen } from '../drawing/pen.js';
-import { drawingModeOn } from '../drawing/telestrator.js';
+import { canvas as firstSurface, drawingModeOn } from '../drawing/telestrator.js';
 import { pictureFit } from '../player/picture-fit.js';
 import { comparedSource, second } from './compare.js';
 import { drawnAt } from './pair-drawn.js';
@@ -174,13 +174,15 @@ for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
   secondSurface.addEventListener(type, endDrawing);
 }
 
-// Clears what shows now over the second, as the player's Clear does over the first.
+// Clears what shows now over the second, with the player's Clear over the first.
 export function clearSecondDrawing() {
   const showing = new Set(drawnAt(list, second.currentTime, drawingHold.seconds));
   if (showing.size) {
     setList(list.filter((item) => !showing.has(item)));
   }
 }
+
+firstSurface.addEventListener('drawingsclear', clearSecondDrawing);
 
 function followMode() {
   secondSurface.style.pointerEvents = drawingModeOn() ? '' : 'none';

@@ -195,6 +195,8 @@ export function clearDrawing() {
     recordDrawings(before, kept);
   }
   drawingsChanged();
+  // For drawings kept elsewhere (over a compared video), to be cleared with these.
+  canvas.dispatchEvent(new Event('drawingsclear'));
 }
 
 // For a new source, or its saved work: no step, as undo does not cross sources.
