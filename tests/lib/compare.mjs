@@ -174,6 +174,11 @@ export async function framesSideBySide(page, count, shown, { seconds = null } = 
       // now: the frames go together by the step they were painted in. Firefox
       // calls each video back in steps of its own, so there the first's time
       // between its frames before and after is the one on the screen with it.
+      // Firefox now and then tells of a frame well ahead and then of the one
+      // due: a frame followed by an earlier one while playing was never shown.
+      const shownFrames = (list) => list.filter(([, time], i) => i + 1 >= list.length || list[i + 1][1] >= time);
+      firstShown.splice(0, firstShown.length, ...shownFrames(firstShown));
+      secondShown.splice(0, secondShown.length, ...shownFrames(secondShown));
       const firstAt = (at) => {
         const next = firstShown.findIndex(([when]) => when > at + 1);
         const before = firstShown[(next < 0 ? firstShown.length : next) - 1];
