@@ -9,13 +9,18 @@ const clock = document.createElement('span');
 clock.id = 'strip-clock';
 clock.setAttribute('role', 'timer');
 clock.setAttribute('aria-label', 'Playhead');
+// The text is in a box of its own fixed size, so that writing it at every
+// frame lays out and paints that box alone, not the page around it.
+const face = document.createElement('span');
+face.className = 'strip-clock-face';
+clock.append(face);
 document.getElementById('drawer-toggle').after(clock);
 
 /** @param {number} time */
 function showTime(time) {
   const text = preciseTime(time);
-  if (clock.textContent !== text) {
-    clock.textContent = text;
+  if (face.textContent !== text) {
+    face.textContent = text;
   }
 }
 // Written only while it can be seen: at the page's foot, out of sight, it
