@@ -1,14 +1,13 @@
 // The compared pair as one clip: the chosen range of the first video's time
 // played in sync and recorded in real time as the stage lays the pair out,
 // each video with its drawings; progress and Cancel as for a single clip.
-import { note, sourceFileName, start, v } from '../core/stage.js';
+import { note, sourceFileName, v } from '../core/stage.js';
 import { clockTime } from '../core/time.js';
 import { download } from '../core/download.js';
 import { fileBase } from '../core/file-names.js';
 import { blockDrawingPauses } from '../drawing/telestrator.js';
 import { CLIP_RANGES, clipRange, followOtherExport } from '../drawing/clip-export.js';
-import { clipTimeline } from '../drawing/clip-timeline.js';
-import { seekableWebm } from '../drawing/webm-duration.js';
+import { recordPlayedRange } from '../drawing/played-range.js';
 import { labelledButton } from '../core/button.js';
 import { compareBar, comparedSource, second } from './compare.js';
 import { pairSynced } from './sync.js';
@@ -21,8 +20,6 @@ const PAIR_FORMATS = [
   { mimeType: 'video/webm', extension: 'webm' },
   { mimeType: 'video/mp4', extension: 'mp4' }
 ];
-// A frame this close to the range's end is past it, rounded.
-const END_ROUNDING = 0.001;
 // Canvas pixels a layout pixel, at most: sharper than the stage, yet recorded in real time.
 const MAX_SCALE = 2;
 
@@ -90,114 +87,48 @@ function recordPair(range) {
   picture.width = 2 * Math.round(width * scale / 2);
   picture.height = 2 * Math.round(height * scale / 2);
   const pen = picture.getContext('2d');
-  const stream = picture.captureStream();
   const format = pairFormat();
   const name = pairClipName(range, format.extension);
-  const recorder = new MediaRecorder(stream, { mimeType: format.mimeType });
-  const chunks = [];
-  const timeline = clipTimeline(range.start);
-  let keep = false;
-  let watch = null;
-  let wanted = true;
-  recorder.addEventListener('dataavailable', (event) => chunks.push(event.data));
-  const finish = (done) => {
-    if (!wanted) {
-      return;
-    }
-    wanted = false;
-    keep = done;
-    if (watch !== null) {
-      v.cancelVideoFrameCallback(watch);
-    }
-    v.removeEventListener('pause', paused);
-    v.removeEventListener('waiting', paused);
-    v.removeEventListener('ended', ended);
-    v.removeEventListener('sourcechange', cancel);
-    document.removeEventListener('comparechange', cancelOnClose);
-    v.pause();
-    if (recorder.state === 'inactive') {
-      recorder.dispatchEvent(new Event('stop'));
-    } else {
-      recorder.stop();
-    }
+  const draw = () => {
+    pen.setTransform(1, 0, 0, 1, 0, 0);
+    paintPair(pen, picture.width / width);
   };
-  const cancel = () => finish(false);
   const cancelOnClose = (event) => {
     const { changed, value } = /** @type {CustomEvent} */ (event).detail;
     if ((changed === 'open' && !value) || changed === 'source') {
       cancel();
     }
   };
-  const ended = () => finish(true);
-  // The user's pause pauses the recording too; the next frame played goes on with it.
-  const paused = () => {
-    if (recorder.state === 'recording') {
-      recorder.pause();
-      timeline.pause();
-    }
-  };
-  const frameShown = (now, shown) => {
-    watch = null;
-    if (shown.mediaTime >= range.end - END_ROUNDING) {
-      finish(true);
-      return;
-    }
-    if (recorder.state === 'inactive') {
-      recorder.start();
-      timeline.start();
-    } else if (recorder.state === 'paused' && !v.paused) {
-      recorder.resume();
-      timeline.resume();
-    }
-    pen.setTransform(1, 0, 0, 1, 0, 0);
-    paintPair(pen, picture.width / width);
-    if (recorder.state === 'recording') {
-      timeline.frameDrawn(shown.mediaTime, v.playbackRate);
-    }
-    progress({ name, done: (shown.mediaTime - range.start) / (range.end - range.start), cancel });
-    watch = v.requestVideoFrameCallback(frameShown);
-  };
-  recorder.addEventListener('stop', async () => {
-    stream.getTracks().forEach((track) => track.stop());
+  const ended = (file) => {
+    document.removeEventListener('comparechange', cancelOnClose);
     blockDrawingPauses(false);
     underWay = null;
     followOtherExport(null);
     progress(null);
-    if (!keep) {
+    if (!file) {
       note('The pair clip was not made: its export was cancelled.');
       return;
     }
-    const recorded = new Blob(chunks, { type: format.mimeType });
-    const bytes = format.extension === 'webm'
-      ? seekableWebm(new Uint8Array(await recorded.arrayBuffer()), { frameTime: timeline.frameTime, length: timeline.length(range.end) })
-      : null;
-    download(bytes ? new Blob([bytes], { type: format.mimeType }) : recorded, name);
+    download(file, name);
     note('Pair clip saved as ' + name + '.');
+  };
+  // The sync takes the second to the first's moment; the pair plays once both stand there.
+  const settled = (go) => {
+    if (v.seeking || second.seeking) {
+      (v.seeking ? v : second).addEventListener('seeked', () => settled(go), { once: true });
+      return;
+    }
+    go();
+  };
+  const cancel = recordPlayedRange({
+    range, stream: picture.captureStream(), format, draw, ended, ready: settled,
+    progress: (done) => progress({ name, done, cancel })
   });
   underWay = { cancel };
   followOtherExport(cancel);
   blockDrawingPauses(true);
   progress({ name, done: 0, cancel });
-  v.pause();
-  // The sync takes the second to the first's moment; the pair plays once both stand there.
-  const settled = () => {
-    if (!wanted) {
-      return;
-    }
-    if (v.seeking || second.seeking) {
-      (v.seeking ? v : second).addEventListener('seeked', settled, { once: true });
-      return;
-    }
-    v.addEventListener('pause', paused);
-    v.addEventListener('waiting', paused);
-    v.addEventListener('ended', ended);
-    watch = v.requestVideoFrameCallback(frameShown);
-    start();
-  };
-  v.addEventListener('seeked', settled, { once: true });
-  v.addEventListener('sourcechange', cancel);
   document.addEventListener('comparechange', cancelOnClose);
-  v.currentTime = range.start;
 }
 
 const button = labelledButton('● Pair clip', 'Export the pair as one clip, of the range chosen on the drawing strip', exportPair);

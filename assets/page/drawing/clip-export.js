@@ -4,15 +4,14 @@
 // where the browser encodes it; where WebCodecs or the source's codec is
 // missing, the range is played and recorded as it plays (the first format
 // the browser records; WebM in Chromium and Firefox).
-import { note, sourceFileName, start, v, videoOnStage } from '../core/stage.js';
+import { note, sourceFileName, v, videoOnStage } from '../core/stage.js';
 import { blockDrawingPauses, drawShown } from './telestrator.js';
 import { download } from '../core/download.js';
 import { blankShot, frameShot, inDrawingUnits, pictureForbidden, pictureMissing, readable } from './frame.js';
 import { loopRange } from '../analysis/loop.js';
 import { currentEvent } from '../analysis/playlist.js';
 import { clipFileName } from '../analysis/reel-model.js';
-import { seekableWebm } from './webm-duration.js';
-import { clipTimeline } from './clip-timeline.js';
+import { recordPlayedRange } from './played-range.js';
 import { Cancelled, checker, encodeSteps, openSource } from './reel-encoder.js';
 
 const CLIP_FORMATS = [
@@ -22,11 +21,6 @@ const CLIP_FORMATS = [
   { type: 'video/mp4', extension: 'mp4' }
 ];
 const NEXT_CLIP_SECONDS = 10;
-// A frame this close to the range's end is past it, rounded.
-const CLIP_END_ROUNDING = 0.001;
-// Playback this far back is the clip's own loop starting it again; a
-// browser may give the frame before a seek's target as the first one.
-const CLIP_WRAP_SECONDS = 0.5;
 export const CLIP_RANGES = [
   { name: 'event', shown: 'the event', range: () => currentEvent(), missing: 'there is no event here' },
   { name: 'loop', shown: 'the loop', range: () => loopRange(), missing: 'there is no loop' },
@@ -237,105 +231,27 @@ export function recordClip(range, why = null) {
   sound.forEach((track) => stream.addTrack(track));
   const format = clipFormat(sound.length > 0) ?? clipFormat(false);
   const name = clipName(range, format);
-  const recorder = new MediaRecorder(stream, { mimeType: format.mimeType });
-  const chunks = [];
-  const timeline = clipTimeline(range.start);
-  let keep = false;
-  let watch = null;
-  let wanted = true;
-  recorder.addEventListener('dataavailable', (event) => chunks.push(event.data));
   const draw = () => {
     frame.setTransform(1, 0, 0, 1, 0, 0);
     frame.drawImage(v, 0, 0);
     inDrawingUnits(frame);
     drawShown(frame);
   };
-  const finish = (done) => {
-    if (!wanted) {
-      return;
-    }
-    wanted = false;
-    keep = done;
-    if (watch !== null) {
-      v.cancelVideoFrameCallback(watch);
-    }
-    v.removeEventListener('pause', paused);
-    v.removeEventListener('waiting', paused);
-    v.removeEventListener('ended', ended);
-    v.removeEventListener('sourcechange', cancel);
-    v.pause();
-    if (recorder.state === 'inactive') {
-      recorder.dispatchEvent(new Event('stop'));
-    } else {
-      recorder.stop();
-    }
-  };
-  const cancel = () => finish(false);
-  // A clip that does not loop stops at its end, short of any frame past the range.
-  const ended = () => finish(true);
-  // The user's own pause pauses the recording too, and so does a video
-  // waiting for data; the next frame played goes on with it.
-  const paused = () => {
-    if (recorder.state === 'recording') {
-      recorder.pause();
-      timeline.pause();
-    }
-  };
-  let last = range.start;
-  const frameShown = (now, shown) => {
-    watch = null;
-    // The clip's own loop starting it again ends the range as well.
-    if (shown.mediaTime >= range.end - CLIP_END_ROUNDING || shown.mediaTime < last - CLIP_WRAP_SECONDS) {
-      finish(true);
-      return;
-    }
-    last = shown.mediaTime;
-    if (recorder.state === 'inactive') {
-      recorder.start();
-      timeline.start();
-    } else if (recorder.state === 'paused' && !v.paused) {
-      recorder.resume();
-      timeline.resume();
-    }
-    draw();
-    if (recorder.state === 'recording') {
-      timeline.frameDrawn(shown.mediaTime, v.playbackRate);
-    }
-    showClipProgress({ name, done: (shown.mediaTime - range.start) / (range.end - range.start), cancel });
-    watch = v.requestVideoFrameCallback(frameShown);
-  };
-  recorder.addEventListener('stop', async () => {
-    stream.getTracks().forEach((track) => track.stop());
+  const ended = (file) => {
     stopClipSound();
     blockDrawingPauses(false);
     clipExport = null;
     showClipProgress(null);
-    if (!keep) {
+    if (!file) {
       note(CANCELLED);
       return;
     }
-    const recorded = new Blob(chunks, { type: format.mimeType });
-    const bytes = format.extension === 'webm'
-      ? seekableWebm(new Uint8Array(await recorded.arrayBuffer()),
-        { frameTime: timeline.frameTime, length: timeline.length(range.end) })
-      : null;
-    download(bytes ? new Blob([bytes], { type: format.mimeType }) : recorded, name);
+    download(file, name);
     note('Clip saved as ' + name + (why ? ', recorded in real time: ' + why : '') + '.');
-  });
+  };
+  const progress = (done) => showClipProgress({ name, done, cancel });
+  const cancel = recordPlayedRange({ range, stream, format, draw, progress, ended });
   clipExport = { cancel };
   blockDrawingPauses(true);
   showClipProgress({ name, done: 0, cancel });
-  v.pause();
-  v.addEventListener('seeked', () => {
-    if (!wanted) {
-      return;
-    }
-    v.addEventListener('pause', paused);
-    v.addEventListener('waiting', paused);
-    v.addEventListener('ended', ended);
-    watch = v.requestVideoFrameCallback(frameShown);
-    start();
-  }, { once: true });
-  v.addEventListener('sourcechange', cancel);
-  v.currentTime = range.start;
 }
