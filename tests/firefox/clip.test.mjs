@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { fixtures } from '../lib/browser.mjs';
-import { launchFirefox, openPlayerInFirefox } from '../lib/firefox.mjs';
+import { launchFirefox, openPlayerInFirefox, importInFirefox } from '../lib/firefox.mjs';
 import { playerSuite } from '../page/suite.mjs';
 import { openLocalFile, pauseAt, pressKey, noteText } from '../lib/gestures.mjs';
 import { drawBand, inspectClip, assertBandClip } from '../lib/clips.mjs';
@@ -52,24 +52,6 @@ test('a 2 s clip of a local file, with the drawing, plays, knows its length and 
 });
 
 // Imports the events in replace mode, as the drawer's import would, and resolves once the note tells of it.
-function importEvents(page, events) {
-  return page.evaluate((text) => new Promise((resolve) => {
-    const line = document.querySelector('#note');
-    const watch = new MutationObserver(() => {
-      watch.disconnect();
-      resolve();
-    });
-    watch.observe(line, { childList: true, characterData: true, subtree: true });
-    document.querySelector('#import-mode').value = 'replace';
-    window.confirm = () => true;
-    const input = document.querySelector('#import-file');
-    const picked = new DataTransfer();
-    picked.items.add(new File([text], 'clip.json'));
-    input.files = picked.files;
-    input.dispatchEvent(new Event('change'));
-  }), project([], events));
-}
-
 test('in Firefox a clip of an event has every frame of its range once, its first and last the range\'s, its sound in step', async (t) => {
   const source = SOURCES[0];
   const { page } = await suite.open(t);
@@ -78,7 +60,7 @@ test('in Firefox a clip of an event has every frame of its range once, its first
   if (await page.evaluate(() => document.querySelector('#v').muted)) await pressKey(page, 'm');
   const [start, end] = source.ranges[0];
   await openDrawer(page);
-  await importEvents(page, [{ start, end, code: 'Shot', note: '' }]);
+  await importInFirefox(page, 'clip.json', project([], [{ start, end, code: 'Shot', note: '' }]));
   await page.locator('#panel h2').click();
   await pauseAt(page, (start + end) / 2);
   await page.hover('#stage');

@@ -2,7 +2,7 @@
 // frame of each range once, in order, with the title card, read back by ffmpeg.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchFirefox, openPlayerInFirefox } from '../lib/firefox.mjs';
+import { launchFirefox, openPlayerInFirefox, importInFirefox } from '../lib/firefox.mjs';
 import { playerSuite } from '../page/suite.mjs';
 import { openLocalFile, pressKey } from '../lib/gestures.mjs';
 import { openDrawer, project } from '../lib/analysis.mjs';
@@ -13,33 +13,21 @@ const suite = playerSuite({ launch: launchFirefox, open: openPlayerInFirefox });
 
 // Imports the events and makes the playlist of them, the second with a 1 s
 // card, as the drawer's controls would; the page keeps its downloads for reading.
-function makeReel(page, events) {
-  return page.evaluate((text) => new Promise((resolve) => {
+async function makeReel(page, events) {
+  await importInFirefox(page, 'reel.json', project([], events));
+  await page.evaluate(() => {
     window.downloads = [];
     HTMLAnchorElement.prototype.click = function keep() { window.downloads.push({ name: this.download, href: this.href }); };
-    const line = document.querySelector('#note');
-    const watch = new MutationObserver(() => {
-      watch.disconnect();
-      document.querySelector('#reels-toggle').click();
-      document.querySelector('#reel-from-list').click();
-      const set = (selector, value) => {
-        const field = document.querySelector(`#reel-items li:nth-child(2) ${selector}`);
-        field.value = value;
-        field.dispatchEvent(new Event('change', { bubbles: true }));
-      };
-      set('.reel-title', 'Second');
-      set('.reel-card', '1');
-      resolve();
-    });
-    watch.observe(line, { childList: true, characterData: true, subtree: true });
-    document.querySelector('#import-mode').value = 'replace';
-    window.confirm = () => true;
-    const input = document.querySelector('#import-file');
-    const picked = new DataTransfer();
-    picked.items.add(new File([text], 'reel.json'));
-    input.files = picked.files;
-    input.dispatchEvent(new Event('change'));
-  }), project([], events));
+    document.querySelector('#reels-toggle').click();
+    document.querySelector('#reel-from-list').click();
+    const set = (selector, value) => {
+      const field = document.querySelector(`#reel-items li:nth-child(2) ${selector}`);
+      field.value = value;
+      field.dispatchEvent(new Event('change', { bubbles: true }));
+    };
+    set('.reel-title', 'Second');
+    set('.reel-card', '1');
+  });
 }
 
 async function exported(page, format) {

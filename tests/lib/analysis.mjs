@@ -109,20 +109,22 @@ export async function exportWork(page, label) {
   return { name, text: bytes.toString('utf8') };
 }
 
-// Resolves at the next write to the note, even of the same text, other than
-// what the video says of itself as it starts ("Playing …"), which a busy
+// What the video says of itself as it starts ("Playing …"), which a busy
 // browser may say after the test has moved on.
+export const VIDEO_NOTE = /^(Playing .*\.|Loading .*…|.* is loaded, paused\.)$/;
+
+// Resolves at the next write to the note, even of the same text, other than a VIDEO_NOTE.
 function nextNote(page) {
-  return page.evaluate(() => new Promise((resolve) => {
+  return page.evaluate((videoNote) => new Promise((resolve) => {
     const line = document.querySelector('#note');
-    const ofTheVideo = /^(Playing .*\.|Loading .*…|.* is loaded, paused\.)$/;
+    const ofTheVideo = new RegExp(videoNote);
     const watch = new MutationObserver(() => {
       if (ofTheVideo.test(line.textContent)) return;
       watch.disconnect();
       resolve(line.textContent);
     });
     watch.observe(line, { childList: true, characterData: true, subtree: true });
-  }));
+  }), VIDEO_NOTE.source);
 }
 
 // Picks a file of the given name and text for import in mode (merge or

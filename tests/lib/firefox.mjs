@@ -2,6 +2,7 @@
 // with every outside address answered as in Chromium, from tests/fixtures.
 import puppeteer from 'puppeteer-core';
 import { answerFor, findBrowser, requestsSeen } from './browser.mjs';
+import { VIDEO_NOTE } from './analysis.mjs';
 
 export function launchFirefox() {
   return puppeteer.launch({
@@ -49,4 +50,27 @@ export async function openPlayerInFirefox(browser, server, query = null, { viewp
   });
   await page.goto(query === null ? server.url : `${origin}/${query}`, { waitUntil: 'load' });
   return { context, page, seen, problems, origin, close: () => context.close() };
+}
+
+// Imports a JSON project by replace, as the drawer's file picker would (the
+// page's own picker, as Puppeteer picks no file for a hidden one), and
+// resolves with what the note says of it, not a VIDEO_NOTE.
+export function importInFirefox(page, name, text) {
+  return page.evaluate((file) => new Promise((resolve) => {
+    const line = document.querySelector('#note');
+    const ofTheVideo = new RegExp(file.videoNote);
+    const watch = new MutationObserver(() => {
+      if (ofTheVideo.test(line.textContent)) return;
+      watch.disconnect();
+      resolve(line.textContent);
+    });
+    watch.observe(line, { childList: true, characterData: true, subtree: true });
+    document.querySelector('#import-mode').value = 'replace';
+    window.confirm = () => true;
+    const input = document.querySelector('#import-file');
+    const picked = new DataTransfer();
+    picked.items.add(new File([file.text], file.name));
+    input.files = picked.files;
+    input.dispatchEvent(new Event('change'));
+  }), { name, text, videoNote: VIDEO_NOTE.source });
 }
