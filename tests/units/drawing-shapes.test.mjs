@@ -2,7 +2,7 @@
 // arrow's, the circle's and the ellipse's geometry, and what each tool draws on a canvas.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { arrowParts, drawDrawing, drawDrawings, drawingProblem, ellipseOf, roundOf, textFont } from '../../assets/page/drawing/shapes.js';
+import { arrowParts, dragShape, drawDrawing, drawDrawings, drawingProblem, ellipseOf, roundOf, textFont } from '../../assets/page/drawing/shapes.js';
 
 const FRAME = { width: 640, height: 360 };
 
@@ -183,4 +183,16 @@ test('each tool draws its drawing with the pen it was made with', () => {
     }
   }
   assert.notEqual(textFont(4), textFont(8), 'thick labels are larger');
+});
+
+test('a shape dragged takes the point as its far corner, and Shift makes only a circle or a spotlight an ellipse', () => {
+  for (const [tool, shift, ellipse] of [
+    ['circle', true, true], ['circle', false, undefined], ['spotlight', true, true], ['line', true, undefined],
+  ]) {
+    const drawing = { tool, points: [[0, 0], [1, 1]], ellipse: true };
+    if (tool === 'line') delete drawing.ellipse;
+    dragShape(drawing, [5, 3], shift);
+    assert.deepEqual(drawing.points, [[0, 0], [5, 3]], tool);
+    assert.equal(drawing.ellipse, ellipse, `${tool}, Shift ${shift}`);
+  }
 });

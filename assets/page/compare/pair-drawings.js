@@ -3,7 +3,7 @@
 // stage's style), kept with the pair. Announces `comparedrawingschange` on document.
 import { note } from '../core/stage.js';
 import { recordStep } from '../core/history.js';
-import { MAX_DRAWINGS, drawDrawings, strokePath, toolNamed } from '../drawing/shapes.js';
+import { MAX_DRAWINGS, dragShape, drawDrawings, strokePath, toolNamed } from '../drawing/shapes.js';
 import { fitFrame, frameUnits, toFrame } from '../drawing/fit.js';
 import { boundStroke } from '../drawing/stroke.js';
 import { drawingHold, drawingPen } from '../drawing/pen.js';
@@ -149,14 +149,7 @@ secondSurface.addEventListener('pointermove', (event) => {
     }
     return;
   }
-  drawing.points[1] = point;
-  if (drawing.tool === 'circle' || drawing.tool === 'spotlight') {
-    if (event.shiftKey) {
-      drawing.ellipse = true;
-    } else {
-      delete drawing.ellipse;
-    }
-  }
+  dragShape(drawing, point, event.shiftKey);
   redraw();
 });
 // A press alone draws nothing; a drawing moved is kept once let go.

@@ -102,6 +102,20 @@ export function circleOf([[x0, y0], [x1, y1]]) {
   return { x: x0, y: y0, radiusX: radius, radiusY: radius };
 }
 
+// A shape dragged to point: its far corner; a circle or a spotlight dragged
+// with Shift is the ellipse of the box, without Shift a circle.
+/** @param {{ tool: string, points: number[][], ellipse?: boolean }} drawing @param {number[]} point @param {boolean} shift */
+export function dragShape(drawing, point, shift) {
+  drawing.points[1] = point;
+  if (drawing.tool === 'circle' || drawing.tool === 'spotlight') {
+    if (shift) {
+      drawing.ellipse = true;
+    } else {
+      delete drawing.ellipse;
+    }
+  }
+}
+
 // A circle or spotlight is round about its first point, or with `ellipse`
 // (Shift held) the ellipse of the box its two points span.
 /** @param {{ points: number[][], ellipse?: boolean }} drawing */

@@ -4,7 +4,7 @@
 // picture's fit on the stage, so each stays on the pixels of the picture it was made on.
 import { note, playingSource, stage, start, v, videoOnStage } from '../core/stage.js';
 import { recordStep } from '../core/history.js';
-import { MAX_DRAWINGS, drawDrawings, strokePath, textFont, toolNamed } from './shapes.js';
+import { MAX_DRAWINGS, dragShape, drawDrawings, strokePath, textFont, toolNamed } from './shapes.js';
 import { DEFAULT_FRAME, fitFrame, frameUnits, toBox, toFrame } from './fit.js';
 import { boundStroke } from './stroke.js';
 import { DEFAULT_HOLD, drawingHold, drawingPen } from './pen.js';
@@ -260,15 +260,7 @@ canvas.addEventListener('pointermove', (event) => {
     }
     return;
   }
-  drawing.points[1] = point;
-  // Shift makes a circle or a spotlight the ellipse of the box dragged.
-  if (drawing.tool === 'circle' || drawing.tool === 'spotlight') {
-    if (event.shiftKey) {
-      drawing.ellipse = true;
-    } else {
-      delete drawing.ellipse;
-    }
-  }
+  dragShape(drawing, point, event.shiftKey);
   if (first) {
     keepDrawing(drawing);
   } else {
