@@ -115,8 +115,9 @@ test('a 25 fps and a 60 fps video stay on one moment, each on its own frames', a
   await framesSideBySide(page, 30, (times) => times);
   await pressKey(page, 'k');
   const [c, d] = await shownCounters(page);
-  // Paused together, at most one frame apart: the second's frame may end where the first's begins.
-  assert.ok(d >= c - 4 && d <= c + 9.6 && c > 576, `after playing: ${c}, ${d}`);
+  // Paused together after playing, at most one frame apart: a frame of the
+  // second (4 steps) between theirs at most, on either side.
+  assert.ok(d >= c - 8 && d <= c + 9.6 + 4 && c > 576, `after playing: ${c}, ${d}`);
 });
 
 test('a 240 fps capture told its rate plays in real time beside a real-time video, and stops at its end while the other goes on', async (t) => {

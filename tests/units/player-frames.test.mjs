@@ -12,6 +12,8 @@ const exactTimes = (rate, count) => Array.from({ length: count }, (_, i) => i / 
 const everyOne = (times) => times.map((mediaTime, i) => ({ mediaTime, presentedFrames: i }));
 const someCounted = (times) => everyOne(times).filter((_, i) => i % 5 === 0 || i % 5 === 2);
 const skipping = (times) => times.filter((_, i) => i % 3 !== 2).map((mediaTime, i) => ({ mediaTime, presentedFrames: i }));
+// One frame counted as shown twice, as a busy browser may.
+const countedTwice = (times) => everyOne(times).map((frame, i) => (i >= 3 ? { ...frame, presentedFrames: frame.presentedFrames + 1 } : frame));
 
 test('a run of frames shown gives the frame length, snapped to the standard rate it fits', () => {
   const CASES = [
@@ -22,6 +24,7 @@ test('a run of frames shown gives the frame length, snapped to the standard rate
     { name: '23.976 fps, exact times', run: everyOne(exactTimes(24000 / 1001, 300)), seconds: 1001 / 24000, settled: true },
     { name: '60 fps, some frames reported', run: someCounted(webmTimes(60, 400)), seconds: 1 / 60, settled: true },
     { name: '60 fps with frames skipped', run: skipping(webmTimes(60, 400)), seconds: 1 / 60, settled: true },
+    { name: '60 fps with one frame counted twice', run: countedTwice(webmTimes(60, 400)), seconds: 1 / 60, settled: true },
     { name: '120 fps', run: everyOne(webmTimes(120, 300)), seconds: 1 / 120, settled: true },
     { name: '12.5 fps', run: everyOne(webmTimes(12.5, 6)), seconds: 1 / 12.5, settled: true },
     { name: 'an odd rate, few frames', run: everyOne(exactTimes(7, 10)), seconds: 1 / 7, settled: false },

@@ -38,8 +38,11 @@ export function learnFrameLength(run) {
   }));
   const span = run[run.length - 1].mediaTime - run[0].mediaTime;
   // Counted against the shortest length a gap gives, then again against the
-  // length that count gives.
-  let seconds = Math.min(...gaps.map((gap) => gap.seconds / gap.shown));
+  // length that count gives. Two frames told one after the other are at
+  // least a length apart; a count that says more came between may include
+  // a frame shown twice, so those gaps are believed only where no other is.
+  const next = gaps.filter((gap) => gap.shown === 1);
+  let seconds = Math.min(...(next.length ? next : gaps).map((gap) => gap.seconds / gap.shown));
   for (let pass = 0; pass < 2; pass += 1) {
     const frames = gaps.reduce((sum, gap) => sum + Math.max(1, Math.round(gap.seconds / seconds)), 0);
     seconds = span / frames;
