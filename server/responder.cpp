@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "asset_store.h"
 
@@ -73,17 +74,16 @@ struct kept_response {
     const unsigned char* body;
     response_file file;
 };
-constexpr std::size_t most_kept = 64;
-kept_response kept[most_kept];
-std::size_t kept_count = 0;
+// One per asset asked for so far: a few, and at most the page, the capture
+// and the skin pictures.
+std::vector<kept_response> kept;
 
 response_file response_file_for(const asset& chosen, const char* header, std::size_t header_size) {
-    for (std::size_t i = 0; i < kept_count; ++i)
-        if (kept[i].body == chosen.body) return kept[i].file;
-    if (kept_count == most_kept) return no_response_file;
+    for (const kept_response& k : kept)
+        if (k.body == chosen.body) return k.file;
     const response_file file = net_response_file(header, header_size, chosen.body, chosen.size);
     // Kept even when it failed, so that it is not tried on every request.
-    kept[kept_count++] = {chosen.body, file};
+    kept.push_back({chosen.body, file});
     return file;
 }
 

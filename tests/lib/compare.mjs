@@ -4,7 +4,7 @@
 // keyboard are used, so Playwright and Puppeteer pages both work.
 import path from 'node:path';
 import { fixtures } from './browser.mjs';
-import { openLocalFile, picturePixels } from './gestures.mjs';
+import { openLocalFile, picturePixels, videoReady } from './gestures.mjs';
 
 // The compare fixtures (tools/make-fixtures.sh): each frame's moment in
 // 1/240 s as 16 blocks along the top; the 60 fps pair is 37 frames apart.
@@ -30,18 +30,7 @@ export async function openCompare(page) {
 }
 
 // Waits until the video matching selector shows a picture at its time.
-export function pictureShown(page, selector) {
-  return page.evaluate((chosen) => new Promise((resolve) => {
-    const video = document.querySelector(chosen);
-    const check = () => {
-      if (video.readyState < 2 || video.seeking) return;
-      for (const type of ['loadeddata', 'seeked', 'canplay']) video.removeEventListener(type, check);
-      resolve();
-    };
-    for (const type of ['loadeddata', 'seeked', 'canplay']) video.addEventListener(type, check);
-    check();
-  }), selector);
-}
+export const pictureShown = (page, selector) => videoReady(page, selector);
 
 // The first video from a local file, the compare view open, the second from one too.
 export async function openPair(page, first = PAIR.first, second = PAIR.second) {

@@ -4,10 +4,10 @@
 // used, so Playwright and Puppeteer pages both work (downloads: Playwright).
 import { readFile } from 'node:fs/promises';
 
-// Resolves once the stage's video has a picture to show at its current time.
-export function videoReady(page) {
-  return page.evaluate(() => new Promise((resolve) => {
-    const video = document.querySelector('#v');
+// Resolves once the stage's video (or the one selector names) has a picture to show at its current time.
+export function videoReady(page, selector = '#v') {
+  return page.evaluate((chosen) => new Promise((resolve) => {
+    const video = document.querySelector(chosen);
     const check = () => {
       if (video.readyState < 2 || video.seeking) return;
       for (const type of ['loadeddata', 'seeked', 'canplay']) video.removeEventListener(type, check);
@@ -15,7 +15,7 @@ export function videoReady(page) {
     };
     for (const type of ['loadeddata', 'seeked', 'canplay']) video.addEventListener(type, check);
     check();
-  }));
+  }), selector);
 }
 
 // Resolves once the video is playing with data to go on.
