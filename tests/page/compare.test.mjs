@@ -26,10 +26,12 @@ const BODY = [[0.5, 0.4]];
 const bodyHue = async (page, selector) => hueOf((await pixelsOnFrame(page, selector, BODY))[0]);
 
 async function stageLook(page) {
-  // The tool strip fades out once the pointer has left.
+  // The tool strip and the Compare button fade out once the pointer has left:
+  // two shots of a slow machine may catch one frame of the fade.
   await page.waitForFunction(() => {
     const strip = document.querySelector('#drawtools');
-    return !strip || getComputedStyle(strip).opacity === '0';
+    return (!strip || getComputedStyle(strip).opacity === '0')
+      && !document.getAnimations().some((fade) => fade instanceof CSSTransition && fade.playState === 'running');
   });
   const box = await page.locator('#stage').boundingBox();
   // A seek reports itself landed before its frame is painted: wait for two shots alike.
