@@ -80,6 +80,43 @@ test('the timeline marks each event where it lies in its code\'s colour, tells i
   assert.ok(Math.abs((await videoState(page)).time - 20) < 0.2, 'dragged to the middle');
 });
 
+// The strip's pixels as drawn in place, then as drawn anew from all the work.
+async function stripDrawnBothWays(page) {
+  const pixels = () => page.evaluate(() => document.querySelector('#timeline-marks').toDataURL());
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+  const inPlace = await pixels();
+  const size = page.viewportSize();
+  await page.setViewportSize({ width: size.width + 1, height: size.height });
+  await page.waitForFunction(() => new Promise((resolve) => requestAnimationFrame(() => resolve(true))));
+  await page.setViewportSize(size);
+  await page.waitForFunction((width) => document.querySelector('#timeline-marks').width === width, await page.evaluate(() => document.querySelector('#timeline-marks').width));
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+  return { inPlace, anew: await pixels() };
+}
+
+test('tags, edits, deletes and undo redraw only their part of the strip, to the pixel as it is drawn anew', async (t) => {
+  const { page } = await openPaused(suite, t);
+  // Overlapping events of several codes, tagged out of time order.
+  for (const [time, key] of [[20, '1'], [8, '4'], [21, '2'], [9, '5'], [30, '3'], [20.5, '6'], [2, '7']]) {
+    await tagAt(page, time, (p) => p.keyboard.press(key));
+  }
+  let strip = await stripDrawnBothWays(page);
+  assert.equal(strip.inPlace, strip.anew, 'after tags');
+  await page.selectOption('#event-list li:nth-child(3) .ev-code', 'Goal');
+  await page.click('#event-list li:nth-child(5) .ev-delete');
+  await page.keyboard.press('ControlOrMeta+z');
+  await page.keyboard.press('ControlOrMeta+z');
+  await page.click('#event-list li:nth-child(2) .ev-delete');
+  strip = await stripDrawnBothWays(page);
+  assert.equal(strip.inPlace, strip.anew, 'after edits, deletes and undo');
+  // One code shown alone: a tag of another code leaves the strip as it was.
+  await page.keyboard.press('Control+Alt+Digit1');
+  await tagAt(page, 14, (p) => p.keyboard.press('4'));
+  await tagAt(page, 25, (p) => p.keyboard.press('1'));
+  strip = await stripDrawnBothWays(page);
+  assert.equal(strip.inPlace, strip.anew, 'with a filter');
+});
+
 test('a click in the list plays the event\'s range; notes and codes are edited in place; delete and edits are undone one by one', async (t) => {
   const { page } = await openPaused(suite, t);
   await tagAt(page, 10, (p) => p.keyboard.press('1'));

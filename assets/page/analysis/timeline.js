@@ -79,9 +79,47 @@ function percentOf(seconds, length) {
   return (100 * Math.min(Math.max(seconds / length, 0), 1)).toFixed(3) + '%';
 }
 
-// Draws every mark at whole device pixels: each column of a band takes the
-// colour of the latest mark over it, so thousands of marks cost one pass and
-// a fill per run of columns.
+// What the canvas shows, kept so that a change of a few events redraws only
+// the columns they cover: each band's colour index per device-pixel column.
+/**
+ * @typedef {object} Drawn
+ * @property {number} length
+ * @property {number} width
+ * @property {number} height
+ * @property {number} scale
+ * @property {string} ink
+ * @property {string[]} colours index - 1 -> colour
+ * @property {Map<string, number>} colourIndex
+ * @property {Uint16Array[]} bands the events' band, then the drawings'
+ * @property {Map<string, { sorted: boolean, longest: number }>} layers whether each layer's items come in start order, and the longest
+ */
+/** @type {Drawn | null} */
+let drawn = null;
+
+/** @param {Drawn} state @param {string} colour */
+function colourNumber(state, colour) {
+  let index = state.colourIndex.get(colour);
+  if (index === undefined) {
+    index = state.colours.push(colour);
+    state.colourIndex.set(colour, index);
+  }
+  return index;
+}
+
+// The device-pixel columns [from, to) an item's mark covers.
+/** @param {Drawn} state @param {number} start @param {number} end */
+function markColumns(state, start, end) {
+  const { width, length, scale } = state;
+  const perSecond = width / length;
+  const left = Math.min(Math.max(start * perSecond, 0), width);
+  const right = Math.max(left + MIN_MARK_WIDTH, Math.min(Math.max(end * perSecond, 0), width) + MIN_MARK_WIDTH);
+  const from = Math.round(left * scale);
+  return [from, Math.max(from + 1, Math.round(right * scale))];
+}
+
+// Every mark at whole device pixels: each column of a band takes the colour
+// of the latest mark over it, so thousands of marks cost one pass and a fill
+// per run of columns.
 function drawMarks(length) {
   const scale = devicePixelRatio || 1;
   const { width, height } = stripSize;
@@ -91,73 +129,172 @@ function drawMarks(length) {
   }
   marksPen.setTransform(1, 0, 0, 1, 0, 0);
   marksPen.clearRect(0, 0, timelineMarks.width, timelineMarks.height);
+  drawn = null;
   if (!length || !videoOnStage() || !width) {
     return;
   }
   const columns = timelineMarks.width;
-  /** @type {string[]} index - 1 -> colour */
-  const colours = [];
-  /** @type {Map<string, number>} */
-  const colourIndex = new Map();
-  // The events' band, then the drawings' over it: a colour's index per column.
-  const bands = [new Uint16Array(columns), new Uint16Array(columns)];
-  const perSecond = width / length;
+  /** @type {Drawn} */
+  const state = { length, width, height, scale, ink: getComputedStyle(timeline).color, colours: [], colourIndex: new Map(),
+    bands: [new Uint16Array(columns), new Uint16Array(columns)], layers: new Map() };
   for (const [name, layer] of timelineLayers) {
-    const band = bands[layer.kind === 'drawing' ? 1 : 0];
+    const band = state.bands[layer.kind === 'drawing' ? 1 : 0];
+    let sorted = true;
+    let longest = 0;
+    let before = -Infinity;
     for (const item of layerItems(name, layer)) {
-      const colour = layer.colour(item);
-      let index = colourIndex.get(colour);
-      if (index === undefined) {
-        index = colours.push(colour);
-        colourIndex.set(colour, index);
-      }
-      const left = Math.min(Math.max(layer.start(item) * perSecond, 0), width);
-      const right = Math.max(left + MIN_MARK_WIDTH, Math.min(Math.max(layer.end(item) * perSecond, 0), width) + MIN_MARK_WIDTH);
-      const from = Math.round(left * scale);
-      band.fill(index, from, Math.max(from + 1, Math.round(right * scale)));
+      const start = layer.start(item);
+      const end = layer.end(item);
+      sorted &&= start >= before;
+      before = start;
+      longest = Math.max(longest, end - start);
+      const [from, to] = markColumns(state, start, end);
+      band.fill(colourNumber(state, layer.colour(item)), from, to);
     }
+    state.layers.set(name, { sorted, longest });
   }
-  // Each run is ringed in the text colour, which stands out from the track in
-  // every theme whatever the mark's own colour; the ring of a run covers the
-  // edge of the one before, which sets the two apart, and a drawing's sets it
-  // off from the events below.
-  const ink = getComputedStyle(timeline).color;
-  const ring = Math.max(1, Math.round(scale));
+  drawn = state;
+  paintColumns(state, 0, columns);
+}
+
+// Paints the runs of both bands over the columns [from, to) of the canvas.
+// Each run is ringed in the text colour, which stands out from the track in
+// every theme whatever the mark's own colour; the ring of a run covers the
+// edge of the one before, which sets the two apart, and a drawing's sets it
+// off from the events below.
+/** @param {Drawn} state @param {number} from @param {number} to */
+function paintColumns(state, from, to) {
+  const ring = Math.max(1, Math.round(state.scale));
+  const columns = state.bands[0].length;
   for (const drawing of [false, true]) {
-    const [top, bottom] = drawing ? DRAWING_BAND : [EVENT_BAND[0], height - EVENT_BAND[1]];
-    const y = Math.round(top * scale);
-    const h = Math.round((bottom - top) * scale);
-    const band = bands[drawing ? 1 : 0];
+    const [top, bottom] = drawing ? DRAWING_BAND : [EVENT_BAND[0], state.height - EVENT_BAND[1]];
+    const y = Math.round(top * state.scale);
+    const h = Math.round((bottom - top) * state.scale);
+    const band = state.bands[drawing ? 1 : 0];
     for (let x = 0; x < columns;) {
       const index = band[x];
-      const from = x;
+      const start = x;
       while (x < columns && band[x] === index) {
         x++;
       }
-      if (!index) {
+      if (!index || x + ring <= from || start - ring >= to) {
         continue;
       }
-      marksPen.fillStyle = ink;
-      marksPen.fillRect(from - ring, y - ring, x - from + 2 * ring, h + 2 * ring);
-      marksPen.fillStyle = colours[index - 1];
-      marksPen.fillRect(from, y, x - from, h);
+      marksPen.fillStyle = state.ink;
+      marksPen.fillRect(start - ring, y - ring, x - start + 2 * ring, h + 2 * ring);
+      marksPen.fillStyle = state.colours[index - 1];
+      marksPen.fillRect(start, y, x - start, h);
     }
   }
+}
+
+// The most events a change may touch and still be drawn in place.
+const FEW_EVENTS = 64;
+
+// Redraws only the columns of the events added and removed, as a full
+// redraw would draw them: the events' band there is worked out again from
+// the items over it, found by their start, then those columns repainted.
+/** @param {readonly { start: number, end: number }[]} changed */
+function redrawEvents(changed) {
+  const state = drawn;
+  const columns = timelineMarks.width;
+  if (!state || state.length !== clipLength() || state.width !== stripSize.width || state.height !== stripSize.height
+    || state.scale !== (devicePixelRatio || 1) || columns !== state.bands[0].length || changed.length > FEW_EVENTS) {
+    return false;
+  }
+  let from = columns;
+  let to = 0;
+  for (const event of changed) {
+    const [a, b] = markColumns(state, event.start, event.end);
+    from = Math.min(from, a);
+    to = Math.max(to, b);
+  }
+  if (from >= to) {
+    return true;
+  }
+  const eventLayers = [...timelineLayers].filter(([, layer]) => layer.kind !== 'drawing');
+  if (eventLayers.some(([name]) => !state.layers.get(name)?.sorted)) {
+    return false;
+  }
+  const band = state.bands[0];
+  band.fill(0, from, to);
+  const perSecond = state.width / state.length;
+  // An item whose start lies this far before the columns cannot reach them.
+  const earliest = (from / state.scale - 2 * MIN_MARK_WIDTH - 1) / perSecond;
+  const latest = (to / state.scale + 1) / perSecond;
+  for (const [name, layer] of eventLayers) {
+    const items = layerItems(name, layer);
+    const kept = state.layers.get(name);
+    let longest = kept.longest;
+    for (const event of changed) {
+      longest = Math.max(longest, event.end - event.start);
+    }
+    let at = firstStartingAfter(items, layer, earliest - longest);
+    let before = at > 0 ? layer.start(items[at - 1]) : -Infinity;
+    for (; at < items.length; at++) {
+      const item = items[at];
+      const start = layer.start(item);
+      if (start < before) {
+        return false;
+      }
+      before = start;
+      if (start > latest) {
+        break;
+      }
+      const end = layer.end(item);
+      longest = Math.max(longest, end - start);
+      const [a, b] = markColumns(state, start, end);
+      if (b > from && a < to) {
+        band.fill(colourNumber(state, layer.colour(item)), Math.max(a, from), Math.min(b, to));
+      }
+    }
+    kept.longest = longest;
+  }
+  const ring = Math.max(1, Math.round(state.scale));
+  const left = Math.max(0, from - 2 * ring);
+  const right = Math.min(columns, to + 2 * ring);
+  marksPen.save();
+  marksPen.beginPath();
+  marksPen.rect(left, 0, right - left, timelineMarks.height);
+  marksPen.clip();
+  marksPen.clearRect(left, 0, right - left, timelineMarks.height);
+  paintColumns(state, left, right);
+  marksPen.restore();
+  return true;
+}
+
+/** @param {readonly any[]} items @param {Layer} layer @param {number} time */
+function firstStartingAfter(items, layer, time) {
+  let low = 0;
+  let high = items.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (layer.start(items[middle]) < time) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
 }
 
 // The marks are drawn anew only when work, filter, length or size change.
 export function refreshTimeline() {
   const length = clipLength();
   drawMarks(length);
+  showShade(length);
+  timeline.setAttribute('aria-valuemax', String(Math.floor(length)));
+  secondAt = null;
+  movePlayhead(v.currentTime);
+}
+
+function showShade(length) {
   const shade = length ? timelineShade() : null;
   timelineLoop.hidden = !shade;
   if (shade) {
     timelineLoop.style.left = percentOf(shade.start, length);
     timelineLoop.style.width = percentOf(shade.end - shade.start, length);
   }
-  timeline.setAttribute('aria-valuemax', String(Math.floor(length)));
-  secondAt = null;
-  movePlayhead(v.currentTime);
 }
 
 let playheadAt = null;
@@ -191,7 +328,13 @@ document.addEventListener('workload', () => {
   refreshTimeline();
 });
 document.addEventListener('workchange', (event) => {
-  forgetMarks(/** @type {CustomEvent} */ (event).detail.part);
+  const detail = /** @type {CustomEvent} */ (event).detail;
+  forgetMarks(detail.part);
+  // A tag, an edit or an undo of a few events redraws only where they lie.
+  if (detail.part === 'events' && detail.added && detail.removed && redrawEvents([...detail.added, ...detail.removed])) {
+    showShade(clipLength());
+    return;
+  }
   refreshTimeline();
 });
 document.addEventListener('eventfilter', () => forgetMarks('events'));
