@@ -53,6 +53,12 @@ export async function openPaused(suite, t) {
   return player;
 }
 
+// Gives the event in the list's row (counted from 1) another code, through its drop-down.
+export async function chooseCode(page, row, code) {
+  await page.click(`#event-list li:nth-child(${row}) .ev-code`);
+  await page.selectOption(`#event-list li:nth-child(${row}) .ev-code-choice`, code);
+}
+
 // The rows of the event list as shown once the work is read: start text, code and note.
 export async function eventRows(page) {
   await workReady(page);

@@ -104,6 +104,13 @@ const KEPT = [
     place: { control: 'ev-note', row: '00:05.0' } },
   { name: 'an arrow in an event\'s code list', on: '#event-list li >> nth=1 >> .ev-code', key: 'ArrowDown',
     place: { control: 'ev-code', row: '00:05.0' } },
+  { name: 'Escape in an event\'s code drop-down', on: '#event-list li >> nth=1 >> .ev-code-choice', key: 'Escape',
+    // The first Escape closes the list the click opened.
+    before: async (page) => {
+      await page.click('#event-list li >> nth=1 >> .ev-code');
+      await page.keyboard.press('Escape');
+    },
+    place: { control: 'ev-code', row: '00:05.0' } },
   { name: 'Enter on a middle row\'s delete', on: '#event-list li >> nth=1 >> .ev-delete', key: 'Enter',
     place: { control: 'ev-delete', row: '00:09.0' } },
   { name: 'Space on the last row\'s delete', on: '#event-list li >> nth=2 >> .ev-delete', key: ' ',

@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite, videoReady, pauseAt, videoState, noteText } from './suite.mjs';
 import { seekBy, pressOnLayout } from '../lib/gestures.mjs';
-import { CLIP_LENGTH, openDrawer, openPaused, eventRows, timelineMarks, exportWork, parseCsv } from '../lib/analysis.mjs';
+import { CLIP_LENGTH, chooseCode, openDrawer, openPaused, eventRows, timelineMarks, exportWork, parseCsv } from '../lib/analysis.mjs';
 
 const suite = playerSuite();
 
@@ -80,18 +80,23 @@ test('the timeline marks each event where it lies in its code\'s colour, tells i
   assert.ok(Math.abs((await videoState(page)).time - 20) < 0.2, 'dragged to the middle');
 });
 
-// The strip's pixels as drawn in place, then as drawn anew from all the work.
+// The strip's pixels as drawn in place, then as drawn anew from all the work
+// (a change of the window's width draws it anew).
 async function stripDrawnBothWays(page) {
-  const pixels = () => page.evaluate(() => document.querySelector('#timeline-marks').toDataURL());
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
-  const inPlace = await pixels();
+  const frame = () => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+  const canvas = () => page.evaluate(() => {
+    const marks = document.querySelector('#timeline-marks');
+    return { width: marks.width, pixels: marks.toDataURL() };
+  });
+  await frame();
+  const inPlace = await canvas();
   const size = page.viewportSize();
-  await page.setViewportSize({ width: size.width + 1, height: size.height });
-  await page.waitForFunction(() => new Promise((resolve) => requestAnimationFrame(() => resolve(true))));
+  await page.setViewportSize({ width: size.width + 40, height: size.height });
+  await page.waitForFunction((width) => document.querySelector('#timeline-marks').width !== width, inPlace.width);
   await page.setViewportSize(size);
-  await page.waitForFunction((width) => document.querySelector('#timeline-marks').width === width, await page.evaluate(() => document.querySelector('#timeline-marks').width));
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
-  return { inPlace, anew: await pixels() };
+  await page.waitForFunction((width) => document.querySelector('#timeline-marks').width === width, inPlace.width);
+  await frame();
+  return { inPlace: inPlace.pixels, anew: (await canvas()).pixels };
 }
 
 test('tags, edits, deletes and undo redraw only their part of the strip, to the pixel as it is drawn anew', async (t) => {
@@ -102,7 +107,7 @@ test('tags, edits, deletes and undo redraw only their part of the strip, to the 
   }
   let strip = await stripDrawnBothWays(page);
   assert.equal(strip.inPlace, strip.anew, 'after tags');
-  await page.selectOption('#event-list li:nth-child(3) .ev-code', 'Goal');
+  await chooseCode(page, 3, 'Goal');
   await page.click('#event-list li:nth-child(5) .ev-delete');
   await page.keyboard.press('ControlOrMeta+z');
   await page.keyboard.press('ControlOrMeta+z');
@@ -130,7 +135,7 @@ test('a click in the list plays the event\'s range; notes and codes are edited i
   assert.ok(stopped >= 23 && stopped < 23.5, `played 15 to 23, stopped at ${stopped}`);
   await page.fill('#event-list li:nth-child(2) .ev-note', 'through ball, "early"');
   await page.press('#event-list li:nth-child(2) .ev-note', 'Enter');
-  await page.selectOption('#event-list li:nth-child(1) .ev-code', 'Foul');
+  await chooseCode(page, 1, 'Foul');
   await page.evaluate(() => document.activeElement.blur());
   const edited = [{ time: '00:05.0', code: 'Foul', note: '' }, { time: '00:15.0', code: 'Pass', note: 'through ball, "early"' }];
   assert.deepEqual(await eventRows(page), edited);

@@ -1,6 +1,8 @@
 // The event list: every event shown, in the order chosen, with its code and note to
 // edit in place and its delete; Play all and "Loop the event" above it.
-// Only the rows in view are made, so the page stays small at any count.
+// Only the rows in view are made, so the page stays small at any count. A
+// row's code is a button that opens a drop-down on use: a drop-down changed
+// by the page costs Chrome's autofill a pass over every field of the page.
 import { watchPlayhead } from '../core/playhead.js';
 import { codeColour, codes } from './codes.js';
 import { MAX_NOTE_LENGTH, eventTime } from './event-model.js';
@@ -34,8 +36,8 @@ renderPlayAll(false);
 document.addEventListener('playallchange', (event) => renderPlayAll(/** @type {CustomEvent} */ (event).detail));
 
 /**
- * A row's parts, made once; update() shows an event in them.
- * @typedef {{ row: HTMLLIElement, time: HTMLButtonElement, code: HTMLSelectElement,
+ * A row's parts, made once; show() puts an event in them.
+ * @typedef {{ row: HTMLLIElement, time: HTMLButtonElement, code: HTMLButtonElement,
  *   text: HTMLInputElement, labels: HTMLSpanElement, remove: HTMLButtonElement, times: ReturnType<typeof timeFields>,
  *   event: KeptEvent | null }} Row
  */
@@ -49,9 +51,10 @@ function makeRow() {
   const time = document.createElement('button');
   time.type = 'button';
   time.className = 'ev-time';
-  const code = document.createElement('select');
+  const code = document.createElement('button');
+  code.type = 'button';
   code.className = 'ev-code';
-  code.setAttribute('aria-label', 'Code');
+  code.setAttribute('aria-haspopup', 'listbox');
   const text = document.createElement('input');
   text.type = 'text';
   text.className = 'ev-note';
@@ -69,10 +72,88 @@ function makeRow() {
   row.append(time, ...parts.times.elements, code, text, labels, remove);
   // Each acts on the event the row shows now, by its id.
   time.addEventListener('click', () => playEvent(parts.event, { loop: loopEventChoice.checked }));
-  code.addEventListener('change', () => editEvent(parts.event.id, { code: code.value }));
+  code.addEventListener('click', () => chooseCode(parts));
+  code.addEventListener('keydown', (event) => codeKey(parts, event));
   text.addEventListener('change', () => commitNote(parts));
   remove.addEventListener('click', () => deleteRow(parts));
   return parts;
+}
+
+// The code names offered for an event: the codes in force, and its own if it has gone.
+/** @param {KeptEvent} event */
+function codeNamesFor(event) {
+  const names = codes.map((c) => c.name);
+  if (!names.includes(event.code)) {
+    names.push(event.code);
+  }
+  return names;
+}
+
+// As on a closed drop-down, the arrows step through the codes and Enter,
+// Space or Alt+Down open the list; the page's own keys are left alone.
+/** @param {Row} parts @param {KeyboardEvent} event */
+function codeKey(parts, event) {
+  const step = { ArrowDown: 1, ArrowUp: -1 }[event.key];
+  if (!parts.event || !step || event.ctrlKey || event.metaKey || event.shiftKey) {
+    return;
+  }
+  event.preventDefault();
+  event.stopPropagation();
+  if (event.altKey) {
+    chooseCode(parts);
+    return;
+  }
+  const names = codeNamesFor(parts.event);
+  const next = names[names.indexOf(parts.event.code) + step];
+  if (next !== undefined) {
+    editEvent(parts.event.id, { code: next });
+  }
+}
+
+// The drop-down of one row's code, made when it is opened and gone once used.
+/** @param {Row} parts */
+function chooseCode(parts) {
+  const event = parts.event;
+  if (!event) {
+    return;
+  }
+  const choice = document.createElement('select');
+  choice.className = 'ev-code-choice';
+  choice.setAttribute('aria-label', 'Code');
+  choice.append(...codeNamesFor(event).map((name) => new Option(name, name, false, name === event.code)));
+  let open = true;
+  const close = () => {
+    if (!open) {
+      return;
+    }
+    open = false;
+    const focused = document.activeElement === choice;
+    choice.remove();
+    parts.code.hidden = false;
+    if (focused) {
+      parts.code.focus();
+    }
+  };
+  choice.addEventListener('change', () => {
+    const id = event.id;
+    close();
+    editEvent(id, { code: choice.value });
+  });
+  choice.addEventListener('blur', close);
+  choice.addEventListener('keydown', (key) => {
+    if (key.key === 'Escape') {
+      key.stopPropagation();
+      close();
+    }
+  });
+  parts.code.hidden = true;
+  parts.code.after(choice);
+  choice.focus();
+  try {
+    choice.showPicker();
+  } catch {
+    // Without a user's gesture, or where the browser has no picker to show, the list is focused to open.
+  }
 }
 
 // A delete from the keyboard leaves the focus on the next row's delete, or
@@ -122,28 +203,13 @@ commitBeforeChanges(() => {
   }
 });
 
-// The code names offered: the codes in force, and the event's own if it has gone.
-let codeNames = '';
-
 /** @param {Row} parts @param {KeptEvent} event */
 function showEvent(parts, event) {
   const { row, time, code, text, labels, remove } = parts;
-  const names = codes.map((c) => c.name);
-  if (!names.includes(event.code)) {
-    names.push(event.code);
-  }
-  const namesKey = names.join('\n');
-  if (parts.event === event && row.dataset.codes === namesKey + codeNames) {
+  if (parts.event === event) {
     return;
   }
   parts.event = event;
-  // A row passed on to another event keeps its options where the names are the same.
-  if (row.dataset.codes === namesKey + codeNames) {
-    code.value = event.code;
-  } else {
-    row.dataset.codes = namesKey + codeNames;
-    code.replaceChildren(...names.map((name) => new Option(name, name, false, name === event.code)));
-  }
   row.style.setProperty('--code', codeColour(event.code));
   time.textContent = eventTime(event.start);
   time.title = 'Play ' + eventTime(event.start) + '–' + eventTime(event.end);
@@ -152,6 +218,10 @@ function showEvent(parts, event) {
   if (text !== document.activeElement || text.value === event.note) {
     text.value = event.note;
   }
+  code.value = event.code;
+  code.textContent = event.code;
+  code.title = event.code;
+  code.setAttribute('aria-label', 'Code: ' + event.code);
   labels.textContent = (event.labels ?? []).map(labelName).join(', ');
   labels.title = labels.textContent;
   remove.setAttribute('aria-label', 'Delete the event at ' + eventTime(event.start));
@@ -299,7 +369,9 @@ for (const type of ['workload', 'eventfilter']) {
 document.addEventListener('workchange', (event) => {
   const { part } = /** @type {CustomEvent} */ (event).detail;
   if (part === 'codes') {
-    codeNames = codes.map((code) => code.name + code.colour).join('\n');
+    for (const parts of rows.values()) {
+      parts.event = null;
+    }
   }
   if (part === 'events' || part === 'codes') {
     renderEvents();
