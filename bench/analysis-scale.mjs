@@ -114,8 +114,12 @@ async function measureCount(driver, browser, server, count) {
   });
   const tagTimes = [];
   for (let i = 0; i < tags; i++) {
-    await page.evaluate((t) => { document.querySelector('#v').currentTime = t; }, 600 + i * 60);
-    await until(page, () => !document.querySelector('#v').seeking);
+    // The seek's own work (its frame, the list and strip following it) is over before the key.
+    await page.evaluate((t) => new Promise((resolve) => {
+      const video = document.querySelector('#v');
+      video.addEventListener('seeked', () => requestAnimationFrame(() => setTimeout(resolve, 100)), { once: true });
+      video.currentTime = t;
+    }), 600 + i * 60);
     tagTimes.push(await painted(page, key('1', 'Digit1')));
     await sleep(1000);
   }
