@@ -64,6 +64,32 @@ test('the clock in the strip reads the playhead to the millisecond, a frame step
   assert.equal(await page.textContent('#strip-clock'), clockText(times[2]));
 });
 
+// The colour most of the clock face's inked pixels have, and the clock's text colour.
+const faceInk = (page) => page.evaluate(() => {
+  const face = document.querySelector('#strip-clock canvas');
+  const data = face.getContext('2d').getImageData(0, 0, face.width, face.height).data;
+  const counts = new Map();
+  for (let i = 0; i < data.length; i += 4) {
+    if (data[i + 3] === 255) {
+      const key = `rgb(${data[i]}, ${data[i + 1]}, ${data[i + 2]})`;
+      counts.set(key, (counts.get(key) ?? 0) + 1);
+    }
+  }
+  return { ink: [...counts].sort((a, b) => b[1] - a[1])[0]?.[0], text: getComputedStyle(document.querySelector('#strip-clock')).color };
+});
+
+test('the clock\'s face is drawn in the theme\'s text colour, and again when the theme changes', async (t) => {
+  const page = await openWorkspace(t, { width: 1280, height: 800 });
+  await pauseAt(page, 7.25);
+  let seen = await faceInk(page);
+  assert.equal(seen.ink, seen.text);
+  await page.selectOption('#theme', 'github-light');
+  await page.waitForFunction(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve(true)))));
+  seen = await faceInk(page);
+  assert.notEqual(seen.text, 'rgb(255, 255, 255)');
+  assert.equal(seen.ink, seen.text);
+});
+
 // Moves the split so the analysis grows by pixels (up): dragged, or by the arrow keys.
 const MOVES = [
   { name: 'by a drag of the handle', move: async (page, pixels) => {

@@ -274,10 +274,13 @@ function renderWindow(force = false) {
       }
     }
   }
+  // Taken in the order they stand, so that where every row gets a new event
+  // (a jump of the list) none moves: a row moved costs Chrome's autofill a pass.
+  spare.sort((a, b) => (a.row.compareDocumentPosition(b.row) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1));
   const list = wanted.map((event, i) => {
     let parts = rows.get(event.id);
     if (!parts) {
-      parts = spare.pop() ?? makeRow();
+      parts = spare.shift() ?? makeRow();
       rows.set(event.id, parts);
     }
     showEvent(parts, event);

@@ -9,20 +9,88 @@ const clock = document.createElement('span');
 clock.id = 'strip-clock';
 clock.setAttribute('role', 'timer');
 clock.setAttribute('aria-label', 'Playhead');
-// The text is in a box of its own fixed size, so that writing it at every
-// frame lays out and paints that box alone, not the page around it.
-const face = document.createElement('span');
+// The face is drawn on a canvas of its own, so that following every frame
+// costs no style or layout; the text, for assistive technology and for
+// reading, follows the seeks, pauses and few updates a second.
+const face = document.createElement('canvas');
 face.className = 'strip-clock-face';
-clock.append(face);
+face.setAttribute('aria-hidden', 'true');
+const text = document.createElement('span');
+text.className = 'strip-clock-text';
+clock.append(face, text);
 document.getElementById('drawer-toggle').after(clock);
+const pen = face.getContext('2d');
 
-/** @param {number} time */
-function showTime(time) {
-  const text = preciseTime(time);
-  if (face.textContent !== text) {
-    face.textContent = text;
+// The face's size in device pixels, and the clock's own font and colour.
+let look = { width: 0, height: 0, font: '', colour: '', digit: 0 };
+let drawn = '';
+
+function readLook() {
+  const style = getComputedStyle(clock);
+  const scale = devicePixelRatio || 1;
+  const font = `${style.fontStyle} ${style.fontWeight} ${parseFloat(style.fontSize) * scale}px ${style.fontFamily}`;
+  const width = Math.round(face.clientWidth * scale);
+  const height = Math.round(face.clientHeight * scale);
+  if (font !== look.font || style.color !== look.colour || width !== look.width || height !== look.height) {
+    if (face.width !== width || face.height !== height) {
+      face.width = width;
+      face.height = height;
+    }
+    pen.font = font;
+    // Digits each in a cell of the widest, so the face stands still as it counts.
+    const digit = Math.max(...'0123456789'.split('').map((d) => pen.measureText(d).width));
+    look = { width, height, font, colour: style.color, digit };
+    drawn = '';
   }
 }
+
+let shownLast = '';
+
+/** @param {string} shown */
+function drawFace(shown) {
+  shownLast = shown;
+  if (shown === drawn || !look.width) {
+    return;
+  }
+  drawn = shown;
+  pen.clearRect(0, 0, look.width, look.height);
+  pen.font = look.font;
+  pen.fillStyle = look.colour;
+  pen.textAlign = 'center';
+  pen.textBaseline = 'middle';
+  const cells = [...shown].map((c) => (/\d/.test(c) ? look.digit : pen.measureText(c).width));
+  let x = (look.width - cells.reduce((sum, w) => sum + w, 0)) / 2;
+  [...shown].forEach((c, i) => {
+    pen.fillText(c, x + cells[i] / 2, look.height / 2);
+    x += cells[i];
+  });
+}
+
+/** @param {number} time @param {boolean} [withText] */
+function showTime(time, withText = true) {
+  const shown = preciseTime(time);
+  if (withText) {
+    readLook();
+    if (text.textContent !== shown) {
+      text.textContent = shown;
+    }
+  }
+  drawFace(shown);
+}
+// Drawn again at a new size, and in a theme's or skin's colours.
+let lookCheck = 0;
+function lookAgain() {
+  if (!lookCheck) {
+    lookCheck = requestAnimationFrame(() => {
+      lookCheck = 0;
+      readLook();
+      drawFace(shownLast);
+    });
+  }
+}
+new ResizeObserver(lookAgain).observe(face);
+new MutationObserver(lookAgain).observe(document.documentElement, { attributes: true, attributeFilter: ['style', 'class'] });
+new MutationObserver(lookAgain).observe(document.body, { attributes: true, attributeFilter: ['class'] });
 // Written only while it can be seen: at the page's foot, out of sight, it
 // costs playback nothing.
 let inSight = false;
@@ -50,13 +118,13 @@ function followFrames() {
   if ('requestVideoFrameCallback' in v) {
     frameWatch = v.requestVideoFrameCallback((now, frame) => {
       frameWatch = null;
-      showTime(v.paused ? v.currentTime : frame.mediaTime);
+      showTime(v.paused ? v.currentTime : frame.mediaTime, v.paused);
       followFrames();
     });
   } else {
     frameWatch = requestAnimationFrame(() => {
       frameWatch = null;
-      showTime(v.currentTime);
+      showTime(v.currentTime, v.paused);
       followFrames();
     });
   }
