@@ -1,13 +1,14 @@
 // Compare in Firefox: a second video opens beside the first, the pair
 // syncs on one content frame, steps in step and plays and pauses together,
-// and closing gives back the single view.
+// closing gives back the single view, and the pair exports as one clip.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchFirefox, openPlayerInFirefox } from '../lib/firefox.mjs';
+import { launchFirefox, openPlayerInFirefox, downloadInFirefox } from '../lib/firefox.mjs';
+import { decodedFrame, inspectClip } from '../lib/clips.mjs';
 import { playerSuite } from '../page/suite.mjs';
 import { pauseAt, pressKey } from '../lib/gestures.mjs';
 import {
-  SECOND_VIDEO, framesSideBySide, openPair, pauseVideoAt, playBothAWhile, shownCounters, syncPair,
+  SECOND_VIDEO, framesSideBySide, hueOf, openPair, pauseVideoAt, pictureShown, playBothAWhile, shownCounters, syncPair,
 } from '../lib/compare.mjs';
 
 const suite = playerSuite({ launch: launchFirefox, open: openPlayerInFirefox });
@@ -57,3 +58,24 @@ for (const rate of [1, 0.25]) {
     assert.ok(apart[15] <= 1, `frames apart ${JSON.stringify(apart)} in ${JSON.stringify(pairs.slice(-30))}`);
   });
 }
+
+test('in Firefox ● Pair clip records the next 10 s of the synced pair, both pictures side by side, and the clip plays, lasts its range and seeks', async (t) => {
+  const { page, problems } = await suite.open(t);
+  await openPair(page);
+  await page.evaluate(() => document.activeElement.blur());
+  await pressKey(page, 'v');
+  await pauseAt(page, 1.5);
+  await pauseVideoAt(page, SECOND_VIDEO, 2);
+  await pictureShown(page, SECOND_VIDEO);
+  await syncPair(page);
+  const file = await downloadInFirefox(page, (p) => p.click('#stage .compare-bar button[aria-label^="Export the pair as one clip"]'));
+  assert.equal(file.name, 'replay-count-60a-count-60b-0001-0011.webm');
+  const clip = await inspectClip(page, file.bytes, 'video/webm');
+  assert.ok(clip.plays, 'the clip plays');
+  assert.ok(Math.abs(clip.duration - 10) <= 0.2, `duration ${clip.duration}`);
+  assert.ok(clip.seekable && clip.seekable[0] === 0 && Math.abs(clip.seekable[1] - clip.duration) < 0.05, `seekable ${clip.seekable}`);
+  // Below the counters' blocks, each half its own video's colour.
+  const frame = decodedFrame(file.bytes, 5, 320);
+  assert.deepEqual([frame.at([0.25, 0.55]), frame.at([0.75, 0.55])].map(hueOf), ['first', 'second']);
+  assert.deepEqual(problems, []);
+});

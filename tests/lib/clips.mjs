@@ -1,6 +1,10 @@
 // Clips as the page exports them: a drawing to find in them, and what a
 // video makes of the file. Both work in Chromium and in Firefox.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { pressKey, drawStroke } from './gestures.mjs';
 
 // A solid band of thick red zigzags across the middle of the picture.
@@ -61,4 +65,21 @@ export function assertBandClip(clip, seconds) {
   assert.deepEqual(clip.size, [160, 90]);
   const [r, g, b] = clip.middle;
   assert.ok(r > 180 && g < 90 && b < 90, `red in the middle: ${clip.middle}`);
+}
+
+// One frame of the file at seconds, decoded by ffmpeg, as RGB rows of the given width.
+export function decodedFrame(bytes, seconds, width) {
+  const folder = mkdtempSync(path.join(tmpdir(), 'pair-clip-'));
+  try {
+    const file = path.join(folder, 'pair.webm');
+    writeFileSync(file, bytes);
+    const probed = JSON.parse(execFileSync('ffprobe', ['-v', 'error', '-select_streams', 'v:0', '-show_entries', 'stream=width,height',
+      '-of', 'json', file])).streams[0];
+    const rows = Math.round(width * probed.height / probed.width);
+    const raw = execFileSync('ffmpeg', ['-v', 'error', '-ss', String(seconds), '-i', file, '-frames:v', '1', '-vf', `scale=${width}:${rows}`,
+      '-f', 'rawvideo', '-pix_fmt', 'rgb24', '-']);
+    return { at: ([fx, fy]) => [...raw.subarray((Math.floor(fy * rows) * width + Math.floor(fx * width)) * 3).subarray(0, 3)] };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 }

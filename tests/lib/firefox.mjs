@@ -74,3 +74,26 @@ export function importInFirefox(page, name, text) {
     input.dispatchEvent(new Event('change'));
   }), { name, text, videoNote: VIDEO_NOTE.source });
 }
+
+// The page's downloads, kept in the page instead of saved: their names and
+// contents, once the first has come.
+export async function downloadInFirefox(page, act) {
+  await page.evaluate(() => {
+    window.downloads = [];
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function keep() {
+      if (!this.download) return click.call(this);
+      window.downloads.push({ name: this.download, href: this.href });
+    };
+  });
+  await act(page);
+  await page.waitForFunction(() => window.downloads.length > 0, { timeout: 60000 });
+  const { name, data, type } = await page.evaluate(async () => {
+    const blob = await (await fetch(window.downloads[0].href)).blob();
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    let text = '';
+    for (const byte of bytes) text += String.fromCharCode(byte);
+    return { name: window.downloads[0].name, data: btoa(text), type: blob.type };
+  });
+  return { name, type, bytes: Buffer.from(data, 'base64') };
+}

@@ -3,36 +3,15 @@
 // range, seeks, and a frame decoded from it shows both videos.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
 import { playerSuite } from './suite.mjs';
 import { noteText, pauseAt, pressKey } from '../lib/gestures.mjs';
-import { inspectClip } from '../lib/clips.mjs';
+import { decodedFrame, inspectClip } from '../lib/clips.mjs';
 import { SECOND_VIDEO, framePlaces, hueOf, openPair, pauseVideoAt, pictureShown, syncPair } from '../lib/compare.mjs';
 
 const suite = playerSuite();
 const BAR = '#stage .compare-bar';
 const EXPORT = `${BAR} button[aria-label^="Export the pair as one clip"]`;
-
-// One frame of the file at seconds, decoded by ffmpeg, as RGB rows of the given width.
-function decodedFrame(bytes, seconds, width) {
-  const folder = mkdtempSync(path.join(tmpdir(), 'pair-clip-'));
-  try {
-    const file = path.join(folder, 'pair.webm');
-    writeFileSync(file, bytes);
-    const probed = JSON.parse(execFileSync('ffprobe', ['-v', 'error', '-select_streams', 'v:0', '-show_entries', 'stream=width,height',
-      '-of', 'json', file])).streams[0];
-    const rows = Math.round(width * probed.height / probed.width);
-    const raw = execFileSync('ffmpeg', ['-v', 'error', '-ss', String(seconds), '-i', file, '-frames:v', '1', '-vf', `scale=${width}:${rows}`,
-      '-f', 'rawvideo', '-pix_fmt', 'rgb24', '-']);
-    return { at: ([fx, fy]) => [...raw.subarray((Math.floor(fy * rows) * width + Math.floor(fx * width)) * 3).subarray(0, 3)] };
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
-}
 
 // The 60 fps pair, whole and synced, the first at 1.5 s.
 async function openSyncedPair(t) {
