@@ -95,8 +95,11 @@ test('a drawing is burned into exactly the frames of its hold, and the title car
   await pauseAt(page, 1.2);
   // The playlists' box over the page is closed, so the stroke reaches the stage; a thick line survives the encoding.
   await page.click('#reels-toggle');
+  // The box's field had the focus: a busy browser may not yet have taken it back for the key.
+  await page.evaluate(() => /** @type {HTMLElement} */ (document.activeElement).blur());
   await pressKey(page, 'w');
   await drawStroke(page, [[0.1, 0.5], [0.9, 0.5]]);
+  await page.waitForFunction(() => !document.querySelector('#stage canvas').classList.contains('blank'));
   await page.click('#reels-toggle');
   await page.hover('#stage');
   await page.selectOption('#drawtools select[aria-label="How long a drawing shows"]', { label: '2 s' });
