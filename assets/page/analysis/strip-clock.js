@@ -21,6 +21,9 @@ clock.append(face, text);
 document.getElementById('drawer-toggle').after(clock);
 const pen = face.getContext('2d');
 
+// The face's size as the resize observer last told it, so that reading it
+// never makes the browser lay out the page before its time.
+let faceSize = { width: 0, height: 0 };
 // The face's size in device pixels, and the clock's own font and colour.
 let look = { width: 0, height: 0, font: '', colour: '', digit: 0 };
 let drawn = '';
@@ -29,8 +32,8 @@ function readLook() {
   const style = getComputedStyle(clock);
   const scale = devicePixelRatio || 1;
   const font = `${style.fontStyle} ${style.fontWeight} ${parseFloat(style.fontSize) * scale}px ${style.fontFamily}`;
-  const width = Math.round(face.clientWidth * scale);
-  const height = Math.round(face.clientHeight * scale);
+  const width = Math.round(faceSize.width * scale);
+  const height = Math.round(faceSize.height * scale);
   if (font !== look.font || style.color !== look.colour || width !== look.width || height !== look.height) {
     if (face.width !== width || face.height !== height) {
       face.width = width;
@@ -88,7 +91,10 @@ function lookAgain() {
     });
   }
 }
-new ResizeObserver(lookAgain).observe(face);
+new ResizeObserver(([entry]) => {
+  faceSize = { width: entry.contentRect.width, height: entry.contentRect.height };
+  lookAgain();
+}).observe(face);
 new MutationObserver(lookAgain).observe(document.documentElement, { attributes: true, attributeFilter: ['style', 'class'] });
 new MutationObserver(lookAgain).observe(document.body, { attributes: true, attributeFilter: ['class'] });
 // Written only while it can be seen: at the page's foot, out of sight, it
