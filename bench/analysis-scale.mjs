@@ -104,6 +104,8 @@ async function measureCount(driver, browser, server, count) {
   await told;
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
   const importMs = Date.now() - importStart;
+  // The import's own save (within half a second, when the page is idle) is not the tags'.
+  await sleep(2000);
 
   await page.evaluate(() => {
     window.benchLongTasks = null;
