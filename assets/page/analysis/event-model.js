@@ -2,6 +2,7 @@
 // order, how a list of events is checked, copied, merged and compared, the range a tag spans.
 import { MAX_NAME_LENGTH } from './code-model.js';
 import { parseTime, preciseTime } from '../core/time.js';
+import { countBefore } from '../core/sorted.js';
 import { copyEventLabels, eventLabelsFault } from './label-model.js';
 
 /**
@@ -245,17 +246,7 @@ export function mergeEvents(current, incoming) {
  * @param {TaggedEvent} event
  */
 export function insertionIndex(list, event) {
-  let low = 0;
-  let high = list.length;
-  while (low < high) {
-    const middle = (low + high) >> 1;
-    if (byStart(list[middle], event) <= 0) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
-  }
-  return low;
+  return countBefore(list, (kept) => byStart(kept, event) <= 0);
 }
 
 // The longest span in each list searched, so that a search goes back no further.
@@ -280,16 +271,7 @@ export function latestAt(list, time) {
     }
     longestSpan.set(list, reach);
   }
-  let low = 0;
-  let high = list.length;
-  while (low < high) {
-    const middle = (low + high) >> 1;
-    if (list[middle].start <= time) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
-  }
+  const low = countBefore(list, (event) => event.start <= time);
   for (let i = low - 1; i >= 0 && list[i].start >= time - reach; i--) {
     if (list[i].end >= time) {
       return list[i];

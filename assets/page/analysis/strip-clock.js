@@ -25,7 +25,8 @@ const pen = face.getContext('2d');
 // never makes the browser lay out the page before its time.
 let faceSize = { width: 0, height: 0 };
 // The face's size in device pixels, and the clock's own font and colour.
-let look = { width: 0, height: 0, font: '', colour: '', digit: 0 };
+/** @type {{ width: number, height: number, font: string, colour: string, cells: Map<string, number> }} */
+let look = { width: 0, height: 0, font: '', colour: '', cells: new Map() };
 let drawn = '';
 
 function readLook() {
@@ -40,9 +41,14 @@ function readLook() {
       face.height = height;
     }
     pen.font = font;
-    // Digits each in a cell of the widest, so the face stands still as it counts.
+    // Digits each in a cell of the widest, so the face stands still as it
+    // counts; the separators their own widths, measured once.
     const digit = Math.max(...'0123456789'.split('').map((d) => pen.measureText(d).width));
-    look = { width, height, font, colour: style.color, digit };
+    const cells = new Map([...'0123456789'].map((d) => [d, digit]));
+    for (const c of ':.') {
+      cells.set(c, pen.measureText(c).width);
+    }
+    look = { width, height, font, colour: style.color, cells };
     drawn = '';
   }
 }
@@ -61,7 +67,7 @@ function drawFace(shown) {
   pen.fillStyle = look.colour;
   pen.textAlign = 'center';
   pen.textBaseline = 'middle';
-  const cells = [...shown].map((c) => (/\d/.test(c) ? look.digit : pen.measureText(c).width));
+  const cells = [...shown].map((c) => look.cells.get(c) ?? pen.measureText(c).width);
   let x = (look.width - cells.reduce((sum, w) => sum + w, 0)) / 2;
   [...shown].forEach((c, i) => {
     pen.fillText(c, x + cells[i] / 2, look.height / 2);

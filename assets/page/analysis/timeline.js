@@ -4,6 +4,7 @@
 import { v, videoOnStage } from '../core/stage.js';
 import { clockTime } from '../core/time.js';
 import { watchPlayhead } from '../core/playhead.js';
+import { countBefore } from '../core/sorted.js';
 
 const timeline = document.getElementById('timeline');
 timeline.innerHTML = '<div id="timeline-loop" hidden></div><canvas id="timeline-marks"></canvas>'
@@ -229,7 +230,8 @@ function redrawEvents(changed) {
     for (const event of changed) {
       longest = Math.max(longest, event.end - event.start);
     }
-    let at = firstStartingAfter(items, layer, earliest - longest);
+    const reach = earliest - longest;
+    let at = countBefore(items, (item) => layer.start(item) < reach);
     let before = at > 0 ? layer.start(items[at - 1]) : -Infinity;
     for (; at < items.length; at++) {
       const item = items[at];
@@ -261,21 +263,6 @@ function redrawEvents(changed) {
   paintColumns(state, left, right);
   marksPen.restore();
   return true;
-}
-
-/** @param {readonly any[]} items @param {Layer} layer @param {number} time */
-function firstStartingAfter(items, layer, time) {
-  let low = 0;
-  let high = items.length;
-  while (low < high) {
-    const middle = (low + high) >> 1;
-    if (layer.start(items[middle]) < time) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
-  }
-  return low;
 }
 
 // The marks are drawn anew only when work, filter, length or size change.
