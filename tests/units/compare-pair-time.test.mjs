@@ -4,8 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  MAX_RATE, driftCorrection, formatOffset, steadyDrift, frameMiddle, mediaAt, mediaTimeNow, momentOf, offsetSeconds, placeIn, seekSeen, syncAt,
-  timeScale,
+  MAX_RATE, driftCorrection, formatOffset, steadyDrift, frameMiddle, mediaAt, mediaTimeNow, momentOf, offsetSeconds, placeIn, syncAt, timeScale,
 } from '../../assets/page/compare/pair-time.js';
 
 const near = (actual, expected, what) => assert.ok(Math.abs(actual - expected) < 1e-9, `${what}: ${actual}, not ${expected}`);
@@ -89,24 +88,4 @@ test('the drift taken is the median of the last frames\', so one late frame move
 
 test('a frame shown a while ago tells where its video is now', () => {
   near(mediaTimeNow({ mediaTime: 5, shownAt: 1000 }, 1500, 0.25), 5.125, 'half a second at a quarter');
-});
-
-// Each case: the seeks the pair asked (each a time), then the seeking events
-// seen (the video's time at each); whether each was the pair's own.
-test('a seeking event is the pair\'s own while it goes where the last seek asked went, even when a browser folds two into one', () => {
-  const CASES = [
-    { name: 'one event a seek', asked: [2, 3], events: [3, 3], mine: [true, true] },
-    { name: 'two folded into one, then the user steps', asked: [2, 3], events: [3, 3.0167], mine: [true, false] },
-    { name: 'the user seeks before the pair\'s event comes', asked: [2], events: [5, 5], mine: [false, false] },
-    { name: 'none asked', asked: [], events: [1], mine: [false] },
-  ];
-  for (const { name, asked, events, mine } of CASES) {
-    let state = { seeks: asked.length, seek: asked.at(-1) ?? 0 };
-    const seen = events.map((time) => {
-      const outcome = seekSeen(state, time);
-      state = { ...state, seeks: outcome.seeks };
-      return outcome.mine;
-    });
-    assert.deepEqual(seen, mine, name);
-  }
 });

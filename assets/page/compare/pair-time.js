@@ -168,20 +168,3 @@ export function steadyDrift(drifts) {
 export function mediaTimeNow({ mediaTime, shownAt }, now, rate) {
   return mediaTime + (now - shownAt) / 1000 * rate;
 }
-
-// A seeking event this close to the last seek asked is of it.
-const SAME_SEEK = 1e-3;
-
-/**
- * Whether a seeking event, the video then at time, is of a seek asked by the
- * pair (seeks of them still to be seen, the last to seek), and how many are
- * left to be seen after it. A busy Firefox may fold one seek into the next and
- * fire one event for both, so an event away from the last seek asked is the
- * user's, and no earlier one of the pair's is still to come.
- * @param {{ seeks: number, seek: number }} asked
- * @param {number} time
- */
-export function seekSeen(asked, time) {
-  const mine = asked.seeks > 0 && Math.abs(time - asked.seek) < SAME_SEEK;
-  return { mine, seeks: mine ? asked.seeks - 1 : 0 };
-}

@@ -9,7 +9,7 @@ import { compareBar, compareOpen, second } from './compare.js';
 import { frameLengthKnown, frameOrigin, frameSeconds } from '../player/frame-length.js';
 import {
   SEEK_DRIFT, driftCorrection, formatOffset, frameMiddle, mediaAt, mediaTimeNow, momentOf, offsetSeconds, placeIn, playableRate, steadyDrift, syncAt,
-  timeScale, seekSeen,
+  timeScale,
 } from './pair-time.js';
 
 /** @typedef {'first' | 'second'} Which */
@@ -26,11 +26,9 @@ let pairRate = 1;
 const parked = { first: false, second: false };
 // The capture rate each video was told, frames a second, or null: as recorded.
 const captureRates = { first: null, second: null };
-// Seeks asked here whose events are still to come and where the last went,
-// and the rate last given, to tell them from the user's.
-/** @typedef {{ seeks: number, seek: number, rate: number | null }} Asked */
-/** @type {{ first: Asked, second: Asked }} */
-const asked = { first: { seeks: 0, seek: 0, rate: null }, second: { seeks: 0, seek: 0, rate: null } };
+// Seeks asked here whose events are still to come, and the rate last
+// given, to tell them from the user's.
+const asked = { first: { seeks: 0, rate: null }, second: { seeks: 0, rate: null } };
 // The frame each showed last: its media time and when it was shown.
 const shown = { first: null, second: null };
 // The first video's loop, put back when the sync ends.
@@ -44,10 +42,10 @@ function scaleOf(which) {
   return timeScale(captureRates[which], 1 / frameSeconds(VIDEOS[which]));
 }
 
+// Each seek fires one seeking event, in turn.
 function seekVideo(which, time) {
-  VIDEOS[which].currentTime = time;
   asked[which].seeks += 1;
-  asked[which].seek = VIDEOS[which].currentTime;
+  VIDEOS[which].currentTime = time;
 }
 
 function rateVideo(which, rate) {
@@ -132,9 +130,9 @@ function followUser(which, type) {
   }
   const video = VIDEOS[which];
   if (type === 'seeking') {
-    const { mine, seeks } = seekSeen(asked[which], video.currentTime);
-    asked[which].seeks = seeks;
-    if (!mine) {
+    if (asked[which].seeks > 0) {
+      asked[which].seeks -= 1;
+    } else {
       parked[which] = false;
       seekPair(momentOf(sides[which], video.currentTime), which);
     }
