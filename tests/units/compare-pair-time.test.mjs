@@ -4,7 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  MAX_RATE, driftCorrection, formatOffset, steadyDrift, frameMiddle, mediaAt, mediaTimeNow, momentOf, offsetSeconds, placeIn, syncAt, timeScale,
+  MAX_RATE, driftCorrection, formatOffset, steadyDrift, frameMiddle, mediaAt, mediaTimeNow, momentOf, offsetSeconds, placeIn, sentThere, syncAt, timeScale,
 } from '../../assets/page/compare/pair-time.js';
 
 const near = (actual, expected, what) => assert.ok(Math.abs(actual - expected) < 1e-9, `${what}: ${actual}, not ${expected}`);
@@ -88,4 +88,14 @@ test('the drift taken is the median of the last frames\', so one late frame move
 
 test('a frame shown a while ago tells where its video is now', () => {
   near(mediaTimeNow({ mediaTime: 5, shownAt: 1000 }, 1500, 0.25), 5.125, 'half a second at a quarter');
+});
+
+test('a seek is the pair\'s only while the video stands where the pair sent it', () => {
+  const CASES = [
+    { sent: 12.3, time: 12.3, mine: true },
+    { sent: 12.308333333333334, time: 12.308333, mine: true, why: 'read back in microseconds' },
+    { sent: 12.3, time: 12.3 + 1 / 480, mine: false, why: 'half a frame at 240 fps away' },
+    { sent: NaN, time: 12.3, mine: false, why: 'its seeks landed' },
+  ];
+  for (const { sent, time, mine, why } of CASES) assert.equal(sentThere(sent, time), mine, why ?? `${sent} at ${time}`);
 });

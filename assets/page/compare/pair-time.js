@@ -168,3 +168,16 @@ export function steadyDrift(drifts) {
 export function mediaTimeNow({ mediaTime, shownAt }, now, rate) {
   return mediaTime + (now - shownAt) / 1000 * rate;
 }
+
+// Closer than this to where the pair sent a video, a seek is the pair's: far
+// below half a frame at 240 fps, above the microseconds a browser rounds to.
+const SAME_SEEK = 1e-4;
+
+/**
+ * Whether a video seeking to time stands where the pair last sent it
+ * (NaN when every seek the pair asked of it has landed).
+ * @param {number} sent @param {number} time
+ */
+export function sentThere(sent, time) {
+  return Math.abs(time - sent) < SAME_SEEK;
+}

@@ -8,8 +8,8 @@ import { setTransport } from '../player/player.js';
 import { compareBar, compareOpen, second } from './compare.js';
 import { frameLengthKnown, frameOrigin, frameSeconds } from '../player/frame-length.js';
 import {
-  SEEK_DRIFT, driftCorrection, formatOffset, frameMiddle, mediaAt, mediaTimeNow, momentOf, offsetSeconds, placeIn, playableRate, steadyDrift, syncAt,
-  timeScale,
+  SEEK_DRIFT, driftCorrection, formatOffset, frameMiddle, mediaAt, mediaTimeNow, momentOf, offsetSeconds, placeIn, playableRate, sentThere, steadyDrift,
+  syncAt, timeScale,
 } from './pair-time.js';
 
 /** @typedef {'first' | 'second'} Which */
@@ -26,9 +26,9 @@ let pairRate = 1;
 const parked = { first: false, second: false };
 // The capture rate each video was told, frames a second, or null: as recorded.
 const captureRates = { first: null, second: null };
-// Seeks asked here whose events are still to come, and the rate last
-// given, to tell them from the user's.
-const asked = { first: { seeks: 0, rate: null }, second: { seeks: 0, rate: null } };
+// Where the pair last sent each video (NaN once its seeks have landed) and
+// the rate last given, to tell them from the user's.
+const asked = { first: { seek: NaN, rate: null }, second: { seek: NaN, rate: null } };
 // The frame each showed last: its media time and when it was shown.
 const shown = { first: null, second: null };
 // The first video's loop, put back when the sync ends.
@@ -42,10 +42,12 @@ function scaleOf(which) {
   return timeScale(captureRates[which], 1 / frameSeconds(VIDEOS[which]));
 }
 
-// Each seek fires one seeking event, in turn.
+// A seeking event is told by where the video then stands, not counted: a
+// busy Firefox folds a seek into the next with one event for both, and
+// Chromium may send one seek's event twice.
 function seekVideo(which, time) {
-  asked[which].seeks += 1;
   VIDEOS[which].currentTime = time;
+  asked[which].seek = VIDEOS[which].currentTime;
 }
 
 function rateVideo(which, rate) {
@@ -130,9 +132,7 @@ function followUser(which, type) {
   }
   const video = VIDEOS[which];
   if (type === 'seeking') {
-    if (asked[which].seeks > 0) {
-      asked[which].seeks -= 1;
-    } else {
+    if (!sentThere(asked[which].seek, video.currentTime)) {
       parked[which] = false;
       seekPair(momentOf(sides[which], video.currentTime), which);
     }
@@ -426,6 +426,12 @@ for (const which of /** @type {Which[]} */ (['first', 'second'])) {
   for (const type of ['seeking', 'play', 'pause', 'ended', 'ratechange']) {
     VIDEOS[which].addEventListener(type, () => followUser(which, type));
   }
+  // Landed, a seek has had all its events: the user may later send the video there.
+  VIDEOS[which].addEventListener('seeked', () => {
+    if (!VIDEOS[which].seeking) {
+      asked[which].seek = NaN;
+    }
+  });
 }
 // Another source on either side, or the view closed, ends the sync.
 v.addEventListener('sourcechange', unsync);
