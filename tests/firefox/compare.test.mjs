@@ -76,6 +76,7 @@ test('in Firefox ● Pair clip records the next 10 s of the synced pair, both pi
   assert.ok(clip.seekable && clip.seekable[0] === 0 && Math.abs(clip.seekable[1] - clip.duration) < 0.05, `seekable ${clip.seekable}`);
   // Below the counters' blocks, each half its own video's colour.
   const frame = decodedFrame(file.bytes, 5, 320);
-  assert.deepEqual([frame.at([0.25, 0.55]), frame.at([0.75, 0.55])].map(hueOf), ['first', 'second']);
+  const halves = [frame.at([0.25, 0.55]), frame.at([0.75, 0.55])];
+  assert.deepEqual(halves.map(hueOf), ['first', 'second'], `the halves' pixels ${JSON.stringify(halves)}`);
   assert.deepEqual(problems, []);
 });

@@ -11,7 +11,7 @@ import { recordPlayedRange } from '../drawing/played-range.js';
 import { labelledButton } from '../core/button.js';
 import { compareBar, comparedSource, second } from './compare.js';
 import { pairSynced } from './sync.js';
-import { pairArea, paintPair } from './pair-snapshot.js';
+import { pairArea, pairDrawable, paintPair } from './pair-snapshot.js';
 
 // The pair's clip has no sound: the second plays muted and the first's alone would mislead.
 const PAIR_FORMATS = [
@@ -89,9 +89,15 @@ function recordPair(range) {
   const pen = picture.getContext('2d');
   const format = pairFormat();
   const name = pairClipName(range, format.extension);
+  // A video seeking (the second caught up) has no picture in Firefox: the
+  // frame before is shown again rather than a black half.
   const draw = () => {
     pen.setTransform(1, 0, 0, 1, 0, 0);
-    paintPair(pen, picture.width / width);
+    if (pairDrawable()) {
+      paintPair(pen, picture.width / width);
+    } else {
+      pen.drawImage(picture, 0, 0);
+    }
   };
   const cancelOnClose = (event) => {
     const { changed, value } = /** @type {CustomEvent} */ (event).detail;

@@ -73,7 +73,24 @@ export function paintPair(pen, scale = 1) {
   videos.forEach((video) => drawVideo(pen, video, origin, scale));
 }
 
+// Whether both videos have a picture to draw: Firefox has none while one seeks.
+export function pairDrawable() {
+  return [v, second].every((video) => !(video.videoWidth > 0) || video.readyState >= HTMLMediaElement.HAVE_CURRENT_DATA);
+}
+
+// Taken once both have their pictures, so a step just made shows in it.
 export function savePairSnapshot() {
+  if (!pairDrawable()) {
+    const waiting = [v, second].find((video) => video.readyState < HTMLMediaElement.HAVE_CURRENT_DATA);
+    const ready = () => {
+      waiting.removeEventListener('canplay', ready);
+      waiting.removeEventListener('seeked', ready);
+      savePairSnapshot();
+    };
+    waiting.addEventListener('canplay', ready);
+    waiting.addEventListener('seeked', ready);
+    return;
+  }
   const { width, height } = pairArea();
   const picture = document.createElement('canvas');
   picture.width = Math.round(width);
