@@ -2,8 +2,9 @@
 // against a bare page that plays the same clip in a <video> of the same size,
 // in one Chromium, the two taking turns. Started by bench/page-cost.
 // BENCH_ROUNDS and BENCH_SECONDS change the effort; BENCH_EVENTS gives the
-// player page that many events on the demo clip, and BENCH_LIST=open opens
-// the drawer on their list.
+// player page that many events, spread over BENCH_SPAN seconds (the clip's
+// own 36 by default; 5400 gives a 90-minute match's density), and
+// BENCH_LIST=open opens the drawer on their list.
 import { startServer } from '../tests/lib/launcher.mjs';
 import { launchBrowser, routeFixtures, answerFor, requestsSeen, DEMO_CLIP } from '../tests/lib/browser.mjs';
 
@@ -11,6 +12,7 @@ const rounds = Number(process.env.BENCH_ROUNDS ?? 5);
 const seconds = Number(process.env.BENCH_SECONDS ?? 10);
 const eventCount = Number(process.env.BENCH_EVENTS ?? 0);
 const listOpen = process.env.BENCH_LIST === 'open';
+const span = Number(process.env.BENCH_SPAN ?? 36);
 const viewport = { width: 1280, height: 900 };
 const BARE_PAGE = 'https://bare.example/';
 
@@ -50,7 +52,7 @@ async function processSeconds(browserSession) {
 // it to its store as it loads.
 function plantEvents(count) {
   const events = Array.from({ length: count }, (_, i) => {
-    const start = (i * 37) % 3600 / 100;
+    const start = Math.round(i / count * span * 100) / 100;
     return { start, end: start + 2, code: ['Goal', 'Shot', 'Pass', 'Foul'][i % 4], note: i % 3 ? '' : `note ${i}` };
   });
   const record = { format: 'orbalix-sports-work', version: 1, source: { kind: 'demo', name: 'MDN Flower CC0', key: 'demo' }, parts: { events } };
@@ -82,10 +84,10 @@ async function measure(browser, browserSession, server, kind, box) {
     const video = document.querySelector('video');
     return !video.paused && video.readyState >= 3 && video.currentTime > 3.2;
   });
+  if (kind === 'page' && listOpen) {
+    await page.click('#drawer-toggle');
+  }
   if (kind === 'page' && eventCount) {
-    if (listOpen) {
-      await page.click('#drawer-toggle');
-    }
     await page.waitForFunction((count) => document.querySelector('#work-status')?.getAttribute('aria-busy') === 'false'
       && document.querySelector('#event-list li') !== null && document.body.textContent.includes(`of ${count}`), eventCount);
   }
@@ -123,7 +125,7 @@ try {
   }
   const figure = (kind, key) => median(results[kind].map((r) => r[key]));
   const percent = (x) => `${(100 * x).toFixed(1)} %`;
-  const withEvents = eventCount ? `, ${eventCount} events${listOpen ? ' with their list open' : ''}` : '';
+  const withEvents = (eventCount ? `, ${eventCount} events over ${span} s` : '') + (listOpen ? ', the list open' : '');
   console.log(`${rounds} rounds of ${seconds} s playback each, video ${box.width}x${box.height}${withEvents}, medians\n`);
   console.log('| measure | player page | bare page | page/bare |');
   console.log('|---|---|---|---|');
