@@ -40,7 +40,14 @@ function readLook() {
       face.width = width;
       face.height = height;
     }
+    // Set once here, as a new size clears them: Chromium works out the
+    // page's pending style for every font set, and for every text drawn in
+    // the direction inherited, so a frame needs none.
     pen.font = font;
+    pen.direction = 'ltr';
+    pen.fillStyle = style.color;
+    pen.textAlign = 'center';
+    pen.textBaseline = 'middle';
     // Digits each in a cell of the widest, so the face stands still as it
     // counts; the separators their own widths, measured once.
     const digit = Math.max(...'0123456789'.split('').map((d) => pen.measureText(d).width));
@@ -63,10 +70,6 @@ function drawFace(shown) {
   }
   drawn = shown;
   pen.clearRect(0, 0, look.width, look.height);
-  pen.font = look.font;
-  pen.fillStyle = look.colour;
-  pen.textAlign = 'center';
-  pen.textBaseline = 'middle';
   const cells = [...shown].map((c) => look.cells.get(c) ?? pen.measureText(c).width);
   let x = (look.width - cells.reduce((sum, w) => sum + w, 0)) / 2;
   [...shown].forEach((c, i) => {
