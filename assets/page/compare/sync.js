@@ -76,18 +76,36 @@ function moment() {
 }
 
 // Each video to its frame at the moment, held at its start or end outside
-// its length; the one the moment came from stays where it is.
+// its length; the one the moment came from stays where it is, and so does
+// one already there (a seek takes Firefox a few hundred milliseconds).
 function seekPair(at, except = null) {
   for (const which of /** @type {Which[]} */ (['first', 'second'])) {
     const video = VIDEOS[which];
     const { place, time } = placeIn(mediaAt(sides[which], at), video.duration);
     parked[which] = place !== 'within';
-    if (which !== except) {
-      seekVideo(which, place === 'within' ? frameMiddle(time, frameSeconds(video), frameOrigin(video)) : time);
+    const target = place === 'within' ? frameMiddle(time, frameSeconds(video), frameOrigin(video)) : time;
+    if (which !== except && (video.seeking || !video.paused || !sentThere(target, video.currentTime))) {
+      seekVideo(which, target);
     }
     if (parked[which]) {
       video.pause();
-    } else if (playing && video.paused) {
+    }
+  }
+  if (playing) {
+    startTogether();
+  }
+}
+
+// Paused videos start once both stand at their frames: one whose seek
+// landed first would play on ahead of the other.
+function startTogether() {
+  const seeking = [v, second].find((video) => video.seeking);
+  if (seeking) {
+    seeking.addEventListener('seeked', startTogether, { once: true });
+    return;
+  }
+  for (const which of /** @type {Which[]} */ (['first', 'second'])) {
+    if (playing && !parked[which] && VIDEOS[which].paused) {
       playVideo(which);
     }
   }
