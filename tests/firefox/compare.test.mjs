@@ -51,7 +51,11 @@ for (const rate of [1, 0.25]) {
     await syncPair(page);
     await page.select('#speed', rate === 1 ? '1' : '.25');
     await page.$eval('#speed', (select) => select.blur());
+    // Both stand at their frames: sent there again, the one landing first played on ahead.
+    const seekingAsPlayed = page.evaluate((selector) => Promise.all([document.querySelector('#v'), document.querySelector(selector)]
+      .map((video) => new Promise((resolve) => video.addEventListener('play', () => resolve(video.seeking), { once: true })))), SECOND_VIDEO);
     await pressKey(page, 'k');
+    assert.deepEqual(await seekingAsPlayed, [false, false], 'seeking as each began to play');
     const pairs = await framesSideBySide(page, 120, ([a, b]) => [Math.round(a * 60), Math.round(b * 60) + 37]);
     await pressKey(page, 'k');
     const apart = pairs.slice(-30).map(([a, b]) => Math.abs(a - b)).sort((x, y) => x - y);
