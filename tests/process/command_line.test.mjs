@@ -177,15 +177,15 @@ test('a target that is a link leaves the link and puts the capture where it poin
     assert.deepEqual(fs.readdirSync(path.join(dir, 'pictures')), ['kept.png']);
   });
 
-// An export whose writes into its first temporary strace slows by 1 s each,
-// time enough to act while it is under way. Resolves once the first write is
+// An export whose writes into its first temporary strace slows by 2.5 s each,
+// time enough to act while it is under way, even on a machine under load. Resolves once the first write is
 // in the temporary, with the pid of the launcher itself (strace's child).
 const straceMissing = spawnSync('strace', ['-V']).error ? 'needs strace' : false;
 
 async function slowedExport(dir) {
   const temporary = path.join(dir, 'out.png.0.part');
   const tracer = ['strace', '-f', '-qq', '-o', '/dev/null', '--seccomp-bpf', '-P', temporary,
-    '-e', 'trace=write,pwrite64', '-e', 'inject=write,pwrite64:delay_exit=1000000', '--', ...[wrapper].filter(Boolean)];
+    '-e', 'trace=write,pwrite64', '-e', 'inject=write,pwrite64:delay_exit=2500000', '--', ...[wrapper].filter(Boolean)];
   // The sanitizer build's leak check at exit cannot work under a tracer.
   const env = { ASAN_OPTIONS: [process.env.ASAN_OPTIONS, 'detect_leaks=0'].filter(Boolean).join(':') };
   const exported = start(['--screenshot', 'out.png'], { cwd: dir, env, wrapper: tracer });
