@@ -13,7 +13,7 @@ import { launchFirefox, openPlayerInFirefox } from '../tests/lib/firefox.mjs';
 const LENGTH = 5400;
 const MAX_EVENTS = 10000;
 const counts = (process.env.BENCH_COUNTS ?? '100,500,2000,10000').split(',').map(Number);
-const tags = Number(process.env.BENCH_TAGS ?? 15);
+const tags = Number(process.env.BENCH_TAGS ?? 30);
 const browsers = (process.env.BENCH_BROWSERS ?? 'chromium,firefox').split(',');
 const clip = path.resolve(process.argv[2]);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'analysis-scale-'));
@@ -108,10 +108,20 @@ async function measureCount(driver, browser, server, count) {
   await sleep(2000);
 
   await page.evaluate(() => {
-    window.benchLongTasks = null;
+    window.benchLongTasks = [];
     if (PerformanceObserver.supportedEntryTypes.includes('longtask')) {
-      window.benchLongTasks = [];
       new PerformanceObserver((list) => window.benchLongTasks.push(...list.getEntries().map((e) => e.duration))).observe({ type: 'longtask' });
+    } else {
+      // Firefox has no long-task entries: a gap of over 50 ms between the
+      // ticks of a short timer is the page held up that long.
+      let last = performance.now();
+      const tick = () => {
+        const now = performance.now();
+        window.benchLongTasks.push(now - last);
+        last = now;
+        window.benchTicks = setTimeout(tick, 10);
+      };
+      tick();
     }
   });
   const tagTimes = [];
@@ -125,7 +135,10 @@ async function measureCount(driver, browser, server, count) {
     tagTimes.push(await painted(page, key('1', 'Digit1')));
     await sleep(1000);
   }
-  const longTasks = await page.evaluate(() => (window.benchLongTasks ? window.benchLongTasks.filter((d) => d > 50).length : null));
+  const longTasks = await page.evaluate(() => {
+    clearTimeout(window.benchTicks);
+    return window.benchLongTasks.filter((d) => d > 50).length;
+  });
   const noteTimes = [];
   for (let i = 0; i < 5; i++) {
     noteTimes.push(await painted(page, `const field = document.querySelector('#event-list .ev-note');

@@ -42,9 +42,12 @@ async function measure(browser, open, server, rate) {
     const frames = pairs.map(([a, b]) => Math.abs(Math.round(a * 60) - Math.round(b * 60) - CONTENT_SHIFT));
     // The sync puts frame 100 of the first with frame 63 of the second.
     const errors = pairs.map(([a, b]) => Math.abs((b - 63.5 / 60) - (a - 100.5 / 60)) * 1000);
+    // Where they stand at the end: the frames of the last second played.
+    const lastSecond = frames.filter((_, i) => pairs[i][1] > pairs[pairs.length - 1][1] - rate);
     return {
       samples: pairs.length,
       maxFrames: Math.max(...frames),
+      lastMaxFrames: Math.max(...lastSecond),
       medianFrames: median(frames),
       maxMs: Math.max(...errors),
       medianMs: median(errors),
@@ -97,10 +100,11 @@ try {
 } finally {
   await server.stop();
 }
-console.log(`| browser | rate | frames compared over ${seconds} s | frames apart, max / median | offset error, max / median |`);
-console.log('|---|---|---|---|---|');
+console.log(`| browser | rate | frames compared over ${seconds} s | frames apart, max / median | in the last second, max | offset error, max / median |`);
+console.log('|---|---|---|---|---|---|');
 for (const row of rows) {
-  console.log(`| ${row.name} | ${row.rate}× | ${row.samples} | ${row.maxFrames} / ${row.medianFrames} | ${row.maxMs.toFixed(1)} ms / ${row.medianMs.toFixed(1)} ms |`);
+  console.log(`| ${row.name} | ${row.rate}× | ${row.samples} | ${row.maxFrames} / ${row.medianFrames} | ${row.lastMaxFrames} `
+    + `| ${row.maxMs.toFixed(1)} ms / ${row.medianMs.toFixed(1)} ms |`);
 }
 console.log('');
 console.log(`| browser | pair clip of ${CLIP_SECONDS} s, real-time factor |`);

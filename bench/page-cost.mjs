@@ -95,11 +95,18 @@ async function measure(browser, browserSession, server, kind, box) {
     const { width, height } = document.querySelector('video').getBoundingClientRect();
     return { width, height };
   });
+  // Tasks over 50 ms while it plays, as the page itself sees them.
+  await page.evaluate(() => {
+    window.benchLongTasks = 0;
+    new PerformanceObserver((list) => { window.benchLongTasks += list.getEntries().filter((e) => e.duration > 50).length; })
+      .observe({ type: 'longtask' });
+  });
   const [cpu0, m0] = [await processSeconds(browserSession), await pageMetrics(session)];
   const t0 = performance.now();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
   const [cpu1, m1] = [await processSeconds(browserSession), await pageMetrics(session)];
   const wall = (performance.now() - t0) / 1000;
+  const longTasks = await page.evaluate(() => window.benchLongTasks);
   await context.close();
   return {
     box: videoBox,
@@ -108,6 +115,7 @@ async function measure(browser, browserSession, server, kind, box) {
     layouts: m1.LayoutCount - m0.LayoutCount,
     styles: m1.RecalcStyleCount - m0.RecalcStyleCount,
     task: (m1.TaskDuration - m0.TaskDuration) / wall,
+    longTasks,
   };
 }
 
@@ -138,6 +146,8 @@ try {
   for (const [key, name] of [['layouts', 'layouts'], ['styles', 'style recalculations']]) {
     console.log(`| ${name} in ${seconds} s | ${figure('page', key)} | ${figure('bare', key)} | |`);
   }
+  const total = (kind) => results[kind].reduce((sum, r) => sum + r.longTasks, 0);
+  console.log(`| tasks over 50 ms, all ${rounds} rounds | ${total('page')} | ${total('bare')} | |`);
 } finally {
   await browser.close();
   await server.stop();
