@@ -108,16 +108,19 @@ async function measureCount(driver, browser, server, count) {
   await sleep(2000);
 
   await page.evaluate(() => {
+    // Each as [start, duration], and the second after each tag, as [start, end].
     window.benchLongTasks = [];
+    window.benchTagging = [];
     if (PerformanceObserver.supportedEntryTypes.includes('longtask')) {
-      new PerformanceObserver((list) => window.benchLongTasks.push(...list.getEntries().map((e) => e.duration))).observe({ type: 'longtask' });
+      new PerformanceObserver((list) => window.benchLongTasks.push(...list.getEntries().map((e) => [e.startTime, e.duration])))
+        .observe({ type: 'longtask' });
     } else {
       // Firefox has no long-task entries: a gap of over 50 ms between the
       // ticks of a short timer is the page held up that long.
       let last = performance.now();
       const tick = () => {
         const now = performance.now();
-        window.benchLongTasks.push(now - last);
+        window.benchLongTasks.push([last, now - last]);
         last = now;
         window.benchTicks = setTimeout(tick, 10);
       };
@@ -132,12 +135,18 @@ async function measureCount(driver, browser, server, count) {
       video.addEventListener('seeked', () => requestAnimationFrame(() => setTimeout(resolve, 100)), { once: true });
       video.currentTime = t;
     }), 600 + i * 60);
+    const began = await page.evaluate(() => performance.now());
     tagTimes.push(await painted(page, key('1', 'Digit1')));
     await sleep(1000);
+    await page.evaluate((start) => window.benchTagging.push([start, performance.now()]), began);
   }
+  // Those of the tags and the second after each; the seeks between them are
+  // the bench's own way of moving on (in Firefox, a seek through the long clip
+  // holds the page some 60 ms as it lands).
   const longTasks = await page.evaluate(() => {
     clearTimeout(window.benchTicks);
-    return window.benchLongTasks.filter((d) => d > 50).length;
+    return window.benchLongTasks.filter(([start, duration]) => duration > 50
+      && window.benchTagging.some(([from, to]) => start >= from && start < to)).length;
   });
   const noteTimes = [];
   for (let i = 0; i < 5; i++) {
