@@ -2,7 +2,7 @@
 // visit every frame once however the times were rounded.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { ENOUGH_FRAMES, frameStepTarget, learnFrameLength } from '../../assets/page/player/frames.js';
+import { ENOUGH_FRAMES, frameRunWith, frameStepTarget, learnFrameLength } from '../../assets/page/player/frames.js';
 
 // The start times of frames 0 … count - 1 at rate, as WebM keeps them: whole milliseconds.
 const webmTimes = (rate, count) => Array.from({ length: count }, (_, i) => Math.round(i * 1000 / rate) / 1000);
@@ -87,5 +87,30 @@ test('a step lands in the middle of a frame and never before the clip', () => {
   ];
   for (const { shown, direction, target } of CASES) {
     assert.ok(Math.abs(frameStepTarget(shown, frame, direction) - target) < 1e-9, `${direction} from ${shown}`);
+  }
+});
+
+test('the frame a seek lands on, told at the seek\'s target in the middle of it, starts no run, so the length is not halved', () => {
+  const frame = (mediaTime, presentedFrames) => ({ mediaTime, presentedFrames });
+  const told = [
+    { shown: frame(100.5 / 60, 10), playing: false, landing: true },
+    { shown: frame(101 / 60, 11), playing: true, landing: false },
+    { shown: frame(102 / 60, 12), playing: true, landing: false },
+    { shown: frame(103 / 60, 13), playing: true, landing: false },
+    { shown: frame(104 / 60, 14), playing: true, landing: false },
+  ];
+  let run = [];
+  for (const { shown, playing, landing } of told) run = frameRunWith(run, shown, { playing, landing });
+  assert.deepEqual(run.map((shown) => shown.presentedFrames), [11, 12, 13, 14]);
+  assert.equal(learnFrameLength(run).seconds, 1 / 60);
+  // Landed while playing, it starts none either; a frame told out of order starts a new run.
+  const CASES = [
+    { run: [frame(1, 1)], shown: frame(1.5, 2), state: { playing: true, landing: true }, runs: [] },
+    { run: [frame(1, 1)], shown: frame(1.5, 2), state: { playing: false, landing: false }, runs: [] },
+    { run: [frame(1, 1)], shown: frame(0.5, 2), state: { playing: true, landing: false }, runs: [2] },
+    { run: [frame(1, 1)], shown: frame(1.5, 2), state: { playing: true, landing: false }, runs: [1, 2] },
+  ];
+  for (const { run: before, shown, state, runs } of CASES) {
+    assert.deepEqual(frameRunWith(before, shown, state).map((f) => f.presentedFrames), runs, JSON.stringify(state));
   }
 });

@@ -1,6 +1,6 @@
 // Any video's own frame length and where its frames start, learnt from the
 // frames it shows one after another while it plays; 1/30 s until then.
-import { FALLBACK_FRAME_SECONDS, learnFrameLength as lengthOfRun } from './frames.js';
+import { FALLBACK_FRAME_SECONDS, frameRunWith, learnFrameLength as lengthOfRun } from './frames.js';
 
 /** @type {WeakMap<HTMLVideoElement, { seconds: number | null, origin: number }>} */
 const learnt = new WeakMap();
@@ -35,15 +35,13 @@ export function learnFrameLength(video) {
   let run = [];
   let settled = false;
   let watch = null;
+  // From a seek until the frame it lands on has been shown.
+  let landing = false;
   const onFrame = (now, frame) => {
     watch = null;
-    const last = run.at(-1);
     const shown = { mediaTime: frame.mediaTime, presentedFrames: frame.presentedFrames };
-    if (video.paused || video.seeking || (last && (frame.presentedFrames <= last.presentedFrames || frame.mediaTime <= last.mediaTime))) {
-      run = [shown];
-    } else {
-      run.push(shown);
-    }
+    run = frameRunWith(run, shown, { playing: !video.paused && !video.seeking, landing });
+    landing = video.seeking;
     const length = lengthOfRun(run);
     if (length) {
       state.seconds = length.seconds;
@@ -63,6 +61,7 @@ export function learnFrameLength(video) {
   };
   video.addEventListener('seeking', () => {
     run = [];
+    landing = true;
   });
   video.addEventListener('play', watchUntilSettled);
   video.addEventListener('emptied', () => {

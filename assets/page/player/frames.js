@@ -20,6 +20,26 @@ export const STANDARD_FRAME_SECONDS = [...new Set(BASE_RATES.flatMap((rate) => [
   .map((rate) => 1 / rate);
 
 /**
+ * The run of frames shown one after another once `shown` is told, given
+ * whether the video was playing and whether that frame is the one a seek
+ * landed on (which may carry the seek's target as its time, half a frame
+ * into it when the target was a frame's middle, so it starts no run).
+ * @param {{ mediaTime: number, presentedFrames: number }[]} run
+ * @param {{ mediaTime: number, presentedFrames: number }} shown
+ * @param {{ playing: boolean, landing: boolean }} state
+ */
+export function frameRunWith(run, shown, { playing, landing }) {
+  const last = run.at(-1);
+  if (!playing || landing) {
+    return [];
+  }
+  if (last && (shown.presentedFrames <= last.presentedFrames || shown.mediaTime <= last.mediaTime)) {
+    return [shown];
+  }
+  return [...run, shown];
+}
+
+/**
  * What a run of frames shown one after another tells of the frame length:
  * `seconds`, and `settled` once no more frames would change it; null for a
  * run too short to tell. Browsers may report only some of the frames they
