@@ -87,8 +87,15 @@ async function wholeFrameOnScreen(page) {
   const size = page.viewportSize();
   const at = ([fx, fy]) => [(left + fx * w) / size.width, (top + fy * h) / size.height];
   const beside = w < stage.width - 8 ? [left - 4, top + h / 2] : [left + w / 2, top - 4];
-  const shot = await page.screenshot();
-  const { pixels } = await picturePixels(page, shot, [...FRAME_PLACES.map(at), [beside[0] / size.width, beside[1] / size.height]]);
+  const places = [...FRAME_PLACES.map(at), [beside[0] / size.width, beside[1] / size.height]];
+  // A loaded machine may paint the new fit, or the paused frame, a frame late:
+  // taken until two shots agree.
+  let pixels = null;
+  for (let shots = 0; shots < 10; shots += 1) {
+    const taken = (await picturePixels(page, await page.screenshot(), places)).pixels;
+    if (pixels && JSON.stringify(taken) === JSON.stringify(pixels)) break;
+    pixels = taken;
+  }
   return { places: pixels.slice(0, -1), beside: pixels.at(-1) };
 }
 
