@@ -4,6 +4,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite } from './suite.mjs';
+import { steadyRead } from '../lib/wait.mjs';
 import { download, pauseAt, picturePixels, pressKey } from '../lib/gestures.mjs';
 import { exportWork } from '../lib/analysis.mjs';
 import { SECOND_VIDEO, framePlaces, openPair, pauseVideoAt, pictureShown, pixelsOnFrame } from '../lib/compare.mjs';
@@ -27,14 +28,8 @@ async function drawAcross(page, selector, y, x0, x1) {
 
 // Whether the pen shows at each point of a video's frame as the screen has it,
 // once two screenshots agree, since a seek paints after it is told.
-async function penAt(page, selector, points) {
-  let seen = null;
-  for (let tries = 0; tries < 20; tries++) {
-    const now = (await pixelsOnFrame(page, selector, points)).map(isPen);
-    if (seen && now.every((one, i) => one === seen[i])) return now;
-    seen = now;
-  }
-  return seen;
+function penAt(page, selector, points) {
+  return steadyRead(async () => (await pixelsOnFrame(page, selector, points)).map(isPen));
 }
 
 // Frame points of the pair's drawings: the second's line at 0.5 high, the first's at 0.3.

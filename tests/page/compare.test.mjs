@@ -3,6 +3,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite } from './suite.mjs';
+import { steadyRead } from '../lib/wait.mjs';
 import { pauseAt, pressKey, videoState, noteText, download, picturePixels } from '../lib/gestures.mjs';
 import {
   PAIR, SECOND_VIDEO, hueOf, openCompare, openPair, pressCompareKey, pauseVideoAt, pictureShown, pixelsOnFrame, screenPixels,
@@ -35,12 +36,7 @@ async function stageLook(page) {
   });
   const box = await page.locator('#stage').boundingBox();
   // A seek reports itself landed before its frame is painted: wait for two shots alike.
-  let shot = await page.screenshot({ clip: box });
-  for (let tries = 0; tries < 20; tries++) {
-    const again = await page.screenshot({ clip: box });
-    if (again.equals(shot)) break;
-    shot = again;
-  }
+  const shot = await steadyRead(() => page.screenshot({ clip: box }), (a, b) => a.equals(b));
   const layout = await page.evaluate(() => [...document.querySelectorAll('header, main, #stage, #panel, .bar, #v')]
     .map((element) => JSON.stringify(element.getBoundingClientRect())));
   return { shot, layout, attributes: await page.$eval('#stage', (stage) => stage.outerHTML.replace(/<canvas[^>]*>/, '')) };

@@ -7,6 +7,7 @@ import { fixtures } from '../lib/browser.mjs';
 import { playerSuite } from './suite.mjs';
 import { exportWork } from '../lib/analysis.mjs';
 import { workReady } from '../lib/work-store.mjs';
+import { steadyRead } from '../lib/wait.mjs';
 import {
   openLocalFile, videoReady, pauseAt, pressKey, surfaceBox, surfacePixels, drawnOnFrame, drawnOnPicture, download, framePixels, picturePixels,
   clickOn, keyPress,
@@ -88,14 +89,8 @@ async function wholeFrameOnScreen(page) {
   const at = ([fx, fy]) => [(left + fx * w) / size.width, (top + fy * h) / size.height];
   const beside = w < stage.width - 8 ? [left - 4, top + h / 2] : [left + w / 2, top - 4];
   const places = [...FRAME_PLACES.map(at), [beside[0] / size.width, beside[1] / size.height]];
-  // A loaded machine may paint the new fit, or the paused frame, a frame late:
-  // taken until two shots agree.
-  let pixels = null;
-  for (let shots = 0; shots < 10; shots += 1) {
-    const taken = (await picturePixels(page, await page.screenshot(), places)).pixels;
-    if (pixels && JSON.stringify(taken) === JSON.stringify(pixels)) break;
-    pixels = taken;
-  }
+  // The new fit, or the paused frame, may be painted a frame late.
+  const pixels = await steadyRead(async () => (await picturePixels(page, await page.screenshot(), places)).pixels);
   return { places: pixels.slice(0, -1), beside: pixels.at(-1) };
 }
 

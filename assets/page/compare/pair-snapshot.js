@@ -73,15 +73,17 @@ export function paintPair(pen, scale = 1) {
   videos.forEach((video) => drawVideo(pen, video, origin, scale));
 }
 
-// Whether both videos have a picture to draw: Firefox has none while one seeks.
+// A loaded video without a picture to draw: Firefox has none while it seeks.
+const pictureMissing = (video) => video.videoWidth > 0 && video.readyState < HTMLMediaElement.HAVE_CURRENT_DATA;
+
 export function pairDrawable() {
-  return [v, second].every((video) => !(video.videoWidth > 0) || video.readyState >= HTMLMediaElement.HAVE_CURRENT_DATA);
+  return ![v, second].some(pictureMissing);
 }
 
 // Taken once both have their pictures, so a step just made shows in it.
 export function savePairSnapshot() {
   if (!pairDrawable()) {
-    const waiting = [v, second].find((video) => video.readyState < HTMLMediaElement.HAVE_CURRENT_DATA);
+    const waiting = [v, second].find(pictureMissing);
     const ready = () => {
       waiting.removeEventListener('canplay', ready);
       waiting.removeEventListener('seeked', ready);
