@@ -2,7 +2,7 @@
 // visit every frame once however the times were rounded.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { ENOUGH_FRAMES, frameRunWith, frameStepTarget, learnFrameLength } from '../../assets/page/player/frames.js';
+import { ENOUGH_FRAMES, betterThan, frameRunWith, frameStepTarget, learnFrameLength } from '../../assets/page/player/frames.js';
 
 // The start times of frames 0 … count - 1 at rate, as WebM keeps them: whole milliseconds.
 const webmTimes = (rate, count) => Array.from({ length: count }, (_, i) => Math.round(i * 1000 / rate) / 1000);
@@ -14,6 +14,12 @@ const someCounted = (times) => everyOne(times).filter((_, i) => i % 5 === 0 || i
 const skipping = (times) => times.filter((_, i) => i % 3 !== 2).map((mediaTime, i) => ({ mediaTime, presentedFrames: i }));
 // One frame counted as shown twice, as a busy browser may.
 const countedTwice = (times) => everyOne(times).map((frame, i) => (i >= 3 ? { ...frame, presentedFrames: frame.presentedFrames + 1 } : frame));
+// A busy browser's drop count: rising now and then with no frame missing
+// (as Firefox's does), or with every other frame skipped uncounted, all of
+// them counted as dropped or all but a few.
+const dropsCounted = (times) => everyOne(times).map((frame, i) => ({ ...frame, dropped: Math.floor(i / 3) }));
+const everyOtherDropped = (times, showAllFrom = Infinity) => times.filter((_, i) => i % 2 === 0 || i >= showAllFrom)
+  .map((mediaTime, i) => ({ mediaTime, presentedFrames: i, dropped: Math.min(i, Math.ceil(showAllFrom / 2)) }));
 
 test('a run of frames shown gives the frame length, snapped to the standard rate it fits', () => {
   const CASES = [
@@ -29,6 +35,9 @@ test('a run of frames shown gives the frame length, snapped to the standard rate
     { name: '12.5 fps', run: everyOne(webmTimes(12.5, 6)), seconds: 1 / 12.5, settled: true },
     { name: 'an odd rate, few frames', run: everyOne(exactTimes(7, 10)), seconds: 1 / 7, settled: false },
     { name: 'an odd rate, many frames', run: everyOne(exactTimes(7, ENOUGH_FRAMES + 1)), seconds: 1 / 7, settled: true },
+    { name: '60 fps, drops counted with none missing', run: dropsCounted(webmTimes(60, 400)), seconds: 1 / 60, settled: true },
+    { name: '60 fps, every other frame dropped, then some not', run: everyOtherDropped(webmTimes(60, 400), 40), seconds: 1 / 60, settled: true },
+    { name: '60 fps, every other frame dropped', run: everyOtherDropped(webmTimes(60, 600)), seconds: 1 / 30, settled: false },
   ];
   for (const { name, run, seconds, settled } of CASES) {
     const learnt = learnFrameLength(run);
@@ -37,6 +46,20 @@ test('a run of frames shown gives the frame length, snapped to the standard rate
   }
   assert.equal(learnFrameLength(everyOne([1.5])), null);
   assert.equal(learnFrameLength([]), null);
+});
+
+test('a run tells the length better with more gaps without drops, or as many in a longer run; it keeps its last frames', () => {
+  const CASES = [
+    { learnt: { clean: 3, gaps: 3 }, best: null, better: true },
+    { learnt: { clean: 3, gaps: 3 }, best: { clean: 0, gaps: 200 }, better: true },
+    { learnt: { clean: 2, gaps: 200 }, best: { clean: 3, gaps: 3 }, better: false },
+    { learnt: { clean: 3, gaps: 5 }, best: { clean: 3, gaps: 4 }, better: true },
+    { learnt: { clean: 3, gaps: 4 }, best: { clean: 3, gaps: 5 }, better: false },
+  ];
+  for (const { learnt, best, better } of CASES) assert.equal(betterThan(learnt, best), better, JSON.stringify({ learnt, best }));
+  let run = [];
+  for (const frame of everyOne(webmTimes(60, 1000))) run = frameRunWith(run, frame, { playing: true, landing: false });
+  assert.deepEqual([run.length, run[0].presentedFrames, run.at(-1).presentedFrames], [ENOUGH_FRAMES + 1, 1000 - ENOUGH_FRAMES - 1, 999]);
 });
 
 test('a few frames at 60 fps in whole milliseconds give 60 or 59.94 fps, not the 0.017 s of one gap', () => {

@@ -1,6 +1,6 @@
 // Any video's own frame length and where its frames start, learnt from the
 // frames it shows one after another while it plays; 1/30 s until then.
-import { FALLBACK_FRAME_SECONDS, frameRunWith, learnFrameLength as lengthOfRun } from './frames.js';
+import { FALLBACK_FRAME_SECONDS, betterThan, frameRunWith, learnFrameLength as lengthOfRun } from './frames.js';
 
 /** @type {WeakMap<HTMLVideoElement, { seconds: number | null, origin: number }>} */
 const learnt = new WeakMap();
@@ -23,7 +23,8 @@ export function frameLengthKnown(video) {
 }
 
 // Only frames shown one after another while playing tell the length: after
-// a seek some browsers give the seek's target as the frame's time. The
+// a seek some browsers give the seek's target as the frame's time. A run
+// tells it only if it tells it better than the best run so far; the
 // watching stops once the length is settled, until the next source.
 /** @param {HTMLVideoElement} video */
 export function learnFrameLength(video) {
@@ -33,17 +34,20 @@ export function learnFrameLength(video) {
   const state = { seconds: null, origin: 0 };
   learnt.set(video, state);
   let run = [];
+  let best = null;
   let settled = false;
   let watch = null;
   // From a seek until the frame it lands on has been shown.
   let landing = false;
   const onFrame = (now, frame) => {
     watch = null;
-    const shown = { mediaTime: frame.mediaTime, presentedFrames: frame.presentedFrames };
+    const dropped = video.getVideoPlaybackQuality?.().droppedVideoFrames ?? 0;
+    const shown = { mediaTime: frame.mediaTime, presentedFrames: frame.presentedFrames, dropped };
     run = frameRunWith(run, shown, { playing: !video.paused && !video.seeking, landing });
     landing = video.seeking;
     const length = lengthOfRun(run);
-    if (length) {
+    if (length && betterThan(length, best)) {
+      best = length;
       state.seconds = length.seconds;
       state.origin = frame.mediaTime;
       settled = length.settled;
@@ -71,6 +75,7 @@ export function learnFrameLength(video) {
     }
     Object.assign(state, { seconds: null, origin: 0 });
     run = [];
+    best = null;
     settled = false;
     watchUntilSettled();
   });

@@ -20,12 +20,23 @@ export const STANDARD_FRAME_SECONDS = [...new Set(BASE_RATES.flatMap((rate) => [
   .map((rate) => 1 / rate);
 
 /**
+ * Whether what `learnt` of a run tells is better than what `best` told:
+ * more gaps without drops, or as many in a longer run.
+ * @param {{ clean: number, gaps: number }} learnt
+ * @param {{ clean: number, gaps: number } | null} best
+ */
+export function betterThan(learnt, best) {
+  return !best || learnt.clean > best.clean || (learnt.clean === best.clean && learnt.gaps >= best.gaps);
+}
+
+/**
  * The run of frames shown one after another once `shown` is told, given
  * whether the video was playing and whether that frame is the one a seek
  * landed on (which may carry the seek's target as its time, half a frame
  * into it when the target was a frame's middle, so it starts no run).
- * @param {{ mediaTime: number, presentedFrames: number }[]} run
- * @param {{ mediaTime: number, presentedFrames: number }} shown
+ * The run keeps at most its last `ENOUGH_FRAMES` + 1 frames.
+ * @param {{ mediaTime: number, presentedFrames: number, dropped?: number }[]} run
+ * @param {{ mediaTime: number, presentedFrames: number, dropped?: number }} shown
  * @param {{ playing: boolean, landing: boolean }} state
  */
 export function frameRunWith(run, shown, { playing, landing }) {
@@ -36,17 +47,23 @@ export function frameRunWith(run, shown, { playing, landing }) {
   if (last && (shown.presentedFrames <= last.presentedFrames || shown.mediaTime <= last.mediaTime)) {
     return [shown];
   }
-  return [...run, shown];
+  // Past enough frames the oldest go, for a video that never settles.
+  return [...run.slice(-ENOUGH_FRAMES), shown];
 }
 
 /**
  * What a run of frames shown one after another tells of the frame length:
- * `seconds`, and `settled` once no more frames would change it; null for a
- * run too short to tell. Browsers may report only some of the frames they
- * show (their count tells how many came between) and may skip some without
- * counting them; either way a gap of several lengths counts as that many.
- * @param {{ mediaTime: number, presentedFrames: number }[]} run
- * @returns {{ seconds: number, settled: boolean } | null}
+ * `seconds`, `settled` once no more frames would change it, its `gaps` and
+ * `clean`, how many of them saw no frame dropped; null for a run too short
+ * to tell.
+ * Browsers may report only some of the frames they show (their count tells
+ * how many came between) and may skip some without counting them; either way
+ * a gap of several lengths counts as that many. `dropped` is the browser's
+ * count of frames dropped so far: a busy machine that drops every other frame
+ * would teach twice the length, while one that counts drops it never skipped
+ * would lose every run, so a gap with drops is believed only where no other is.
+ * @param {{ mediaTime: number, presentedFrames: number, dropped?: number }[]} run
+ * @returns {{ seconds: number, settled: boolean, clean: number, gaps: number } | null}
  */
 export function learnFrameLength(run) {
   if (run.length < 2) {
@@ -55,14 +72,17 @@ export function learnFrameLength(run) {
   const gaps = run.slice(1).map((frame, i) => ({
     seconds: frame.mediaTime - run[i].mediaTime,
     shown: Math.max(1, frame.presentedFrames - run[i].presentedFrames),
+    clean: (frame.dropped ?? 0) === (run[i].dropped ?? 0),
   }));
+  const clean = gaps.filter((gap) => gap.clean);
+  const believed = clean.length ? clean : gaps;
   const span = run[run.length - 1].mediaTime - run[0].mediaTime;
   // Counted against the shortest length a gap gives, then again against the
   // length that count gives. Two frames told one after the other are at
   // least a length apart; a count that says more came between may include
   // a frame shown twice, so those gaps are believed only where no other is.
-  const next = gaps.filter((gap) => gap.shown === 1);
-  let seconds = Math.min(...(next.length ? next : gaps).map((gap) => gap.seconds / gap.shown));
+  const next = believed.filter((gap) => gap.shown === 1);
+  let seconds = Math.min(...(next.length ? next : believed).map((gap) => gap.seconds / gap.shown));
   for (let pass = 0; pass < 2; pass += 1) {
     const frames = gaps.reduce((sum, gap) => sum + Math.max(1, Math.round(gap.seconds / seconds)), 0);
     seconds = span / frames;
@@ -70,14 +90,16 @@ export function learnFrameLength(run) {
   const frames = Math.round(span / seconds);
   const within = TIME_PRECISION / frames + 1e-9;
   const standard = STANDARD_FRAME_SECONDS.filter((length) => Math.abs(length - seconds) <= within);
-  const enough = frames >= ENOUGH_FRAMES;
+  // A few gaps without drops must vouch for it; a skipped frame in a run of
+  // two could pass for a slower rate.
+  const vouched = clean.length >= 3;
+  const enough = frames >= ENOUGH_FRAMES && vouched;
   if (!standard.length) {
-    return { seconds, settled: enough };
+    return { seconds, settled: enough, clean: clean.length, gaps: gaps.length };
   }
   const nearest = standard.reduce((best, length) => (Math.abs(length - seconds) < Math.abs(best - seconds) ? length : best));
-  // One rate alone fits once a few gaps agree on it; a skipped frame in a
-  // run of two could pass for a slower rate.
-  return { seconds: nearest, settled: enough || (standard.length === 1 && gaps.length >= 3) };
+  // One rate alone fits once those gaps agree on it.
+  return { seconds: nearest, settled: enough || (standard.length === 1 && vouched), clean: clean.length, gaps: gaps.length };
 }
 
 /**

@@ -2,7 +2,8 @@
 // stepping one frame at a time with the clip's own frame length.
 import { note, start, v } from '../core/stage.js';
 import { clearDrawing, toggleDrawingMode } from '../drawing/telestrator.js';
-import { FALLBACK_FRAME_SECONDS, frameStepTarget, learnFrameLength } from './frames.js';
+import { frameStepTarget } from './frames.js';
+import { frameOrigin, frameSeconds, learnFrameLength } from './frame-length.js';
 
 function slowReplay() {
   v.currentTime = Math.max(0, v.currentTime - 10);
@@ -35,18 +36,9 @@ for (const action of Object.keys(PANEL_ACTIONS)) {
   panelButton(action).addEventListener('click', () => pressPanelButton(action));
 }
 
-// The clip's frame length as learnt so far, from a run of how many frames,
-// and the time of one frame's start.
-let frameSeconds = FALLBACK_FRAME_SECONDS;
-let learntFrom = 0;
-let frameOrigin = 0;
-// The frames shown one after another in steady playback, as the browser tells them.
-let frameRun = [];
-let lastPresented = -1;
-// The frames the browser had dropped as the run began: a busy machine that
-// drops every other frame would otherwise teach twice the frame's length.
-let droppedBefore = 0;
-let frameWatch = null;
+// A step is one of the clip's own frames, learnt as it plays.
+learnFrameLength(v);
+
 // The media time of the frame a seek brought to the screen; null until the
 // browser tells it.
 let shownFrame = null;
@@ -54,36 +46,6 @@ let seekWatch = null;
 // Frames to step once playback shows its next frame, for keys pressed while playing.
 let stepsDue = 0;
 let stepWatch = null;
-
-// Only frames shown one after the other while playing tell the length: after
-// a seek some browsers give the seek's target as the frame's time, so the
-// first frame after one is left out. A longer run tells it better; the
-// watching stops once the length is settled, until the next source.
-function watchFrames(now, frame) {
-  frameWatch = null;
-  const last = frameRun[frameRun.length - 1];
-  const shown = { mediaTime: frame.mediaTime, presentedFrames: frame.presentedFrames };
-  const dropped = v.getVideoPlaybackQuality?.().droppedVideoFrames ?? 0;
-  if (v.paused || v.seeking || frame.presentedFrames <= lastPresented || dropped !== droppedBefore) {
-    droppedBefore = dropped;
-    frameRun = [];
-  } else if (last && frame.mediaTime <= last.mediaTime) {
-    frameRun = [shown];
-  } else {
-    frameRun.push(shown);
-  }
-  lastPresented = frame.presentedFrames;
-  const learnt = frameRun.length >= learntFrom ? learnFrameLength(frameRun) : null;
-  if (learnt) {
-    frameSeconds = learnt.seconds;
-    learntFrom = frameRun.length;
-    frameOrigin = frameRun[frameRun.length - 1].mediaTime;
-    if (learnt.settled) {
-      return;
-    }
-  }
-  frameWatch = v.requestVideoFrameCallback(watchFrames);
-}
 
 function watchSeekFrame() {
   shownFrame = null;
@@ -106,34 +68,22 @@ function cancelWatch(id) {
 }
 
 if ('requestVideoFrameCallback' in v) {
-  frameWatch = v.requestVideoFrameCallback(watchFrames);
-  v.addEventListener('seeking', () => {
-    frameRun = [];
-    lastPresented = Infinity;
-    watchSeekFrame();
-  });
+  v.addEventListener('seeking', watchSeekFrame);
   v.addEventListener('play', () => {
     shownFrame = null;
   });
-  // Another source may have another frame rate.
+  // Another source's frames are another's.
   v.addEventListener('emptied', () => {
-    frameWatch = cancelWatch(frameWatch);
     seekWatch = cancelWatch(seekWatch);
     stepWatch = cancelWatch(stepWatch);
-    frameSeconds = FALLBACK_FRAME_SECONDS;
-    learntFrom = 0;
-    frameOrigin = 0;
-    frameRun = [];
-    lastPresented = -1;
     shownFrame = null;
     stepsDue = 0;
-    frameWatch = v.requestVideoFrameCallback(watchFrames);
   });
 }
 
 function stepFrom(shown, frames) {
   v.pause();
-  v.currentTime = frameStepTarget(shown, { seconds: frameSeconds, origin: frameOrigin }, frames);
+  v.currentTime = frameStepTarget(shown, { seconds: frameSeconds(v), origin: frameOrigin(v) }, frames);
 }
 
 // Steps from the frame on the screen: while playing, from the next one shown,
