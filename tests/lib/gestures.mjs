@@ -57,6 +57,20 @@ export function pauseAt(page, seconds) {
   }), seconds);
 }
 
+// The same, and waits until the frame there has been shown.
+export function pauseShownAt(page, seconds) {
+  return page.evaluate((time) => {
+    const video = document.querySelector('#v');
+    video.pause();
+    const shown = Promise.all([
+      new Promise((resolve) => video.addEventListener('seeked', resolve, { once: true })),
+      new Promise((resolve) => video.requestVideoFrameCallback(resolve)),
+    ]);
+    video.currentTime = time;
+    return shown.then(() => video.currentTime);
+  }, seconds);
+}
+
 // Does act(page) (a click, a key) and gives the time where the seek it causes lands.
 // The listener is in place before act begins: a seek that lands at once is
 // not missed on a busy machine.

@@ -16,7 +16,8 @@ after(async () => { await server.stop(); });
 // Every tenth request asks for the PNG, so both bodies go through the loop.
 const nth = (i) => (i % 10 === 9 ? [pngRequest, pngResponse] : [pageRequest, pageResponse]);
 
-test('10 000 requests in a row are each answered byte-exactly', { timeout: 90000 }, async () => {
+// The limit catches a hang: a busy host under Wine takes three times a quiet one's 40 s.
+test('10 000 requests in a row are each answered byte-exactly', { timeout: 240000 }, async () => {
   for (let i = 0; i < 10000; i++) {
     const [request, expected] = nth(i);
     const problem = mismatch(await fetchRaw(server.port, request), expected);
