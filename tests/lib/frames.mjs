@@ -12,11 +12,13 @@ export const FRAMES_60 = path.join(fixtures, 'frames60.webm');
 export async function frameAfter(page, act) {
   await page.evaluate(() => {
     const video = document.querySelector('#v');
-    // The picture may come a moment after the seek's end.
-    window.testFrameLanded = Promise.all([
-      new Promise((resolve) => video.addEventListener('seeked', resolve, { once: true })),
+    // The picture may come a moment after the seek's end; a seek that shows
+    // no new frame (a step gone wrong) is read 3 s after it, not waited on for ever.
+    const landed = new Promise((resolve) => video.addEventListener('seeked', resolve, { once: true }));
+    window.testFrameLanded = Promise.all([landed, Promise.race([
       new Promise((resolve) => video.requestVideoFrameCallback(resolve)),
-    ]);
+      landed.then(() => new Promise((resolve) => setTimeout(resolve, 3000))),
+    ])]);
   });
   await act(page);
   return page.evaluate(async () => {
