@@ -175,6 +175,21 @@ test('the current event\'s row comes into view as the playhead reaches it, down 
   }
 });
 
+test('at 1280 by 800 with 2,000 events, showing one code\'s events and all again leaves the list where it stands', async (t) => {
+  const { page } = await suite.open(t, null, { viewport: { width: 1280, height: 800 } });
+  await videoReady(page);
+  await workReady(page);
+  const many = Array.from({ length: 2000 }, (_, i) => ({ start: i * 0.0195, end: i * 0.0195 + 0.5, code: i % 2 ? 'Pass' : 'Shot', note: '' }));
+  await importWork(page, 'match.csv', tagsCsv(many));
+  const listTop = () => page.evaluate(() => document.querySelector('#event-list').getBoundingClientRect().top);
+  const before = await listTop();
+  for (const [digit, shown] of [['1', 'Goal only · 0 of 2000'], ['0', 'All codes · 2000 of 2000']]) {
+    await page.keyboard.press(`Control+Alt+Digit${digit}`);
+    await page.waitForFunction((text) => document.querySelector('#events-shown').textContent === text, shown);
+    assert.equal(await listTop(), before, shown);
+  }
+});
+
 const NARROW = [{ width: 390, height: 844 }, { width: 690, height: 900 }];
 
 for (const viewport of NARROW) {

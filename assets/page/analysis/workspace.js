@@ -77,6 +77,16 @@ function analysisNeed() {
   return Math.ceil(around + Math.max(drawerSide.getBoundingClientRect().height, listHead + LEAST_ROWS * rowPitch()));
 }
 
+// The page's heights as custom properties of the root, written only when
+// they change: each write makes the whole page work its style out again.
+/** @param {string} name @param {number} pixels */
+function setHeight(name, pixels) {
+  const value = pixels + 'px';
+  if (root.style.getPropertyValue(name) !== value) {
+    root.style.setProperty(name, value);
+  }
+}
+
 // The split where asked, within its bounds. Where the analysis's content
 // needs more (codes being edited, the lanes open), it reaches past the
 // window's foot and the page scrolls: the video keeps its size, and nothing
@@ -90,8 +100,8 @@ function layOut(wanted, least = LEAST_ANALYSIS) {
   const room = windowHeight - chromeHeight();
   const most = Math.max(room - LEAST_STAGE, LEAST_ANALYSIS);
   split = Math.round(Math.min(Math.max(wanted, least), most));
-  root.style.setProperty('--analysis-height', Math.max(split, analysisNeed()) + 'px');
-  root.style.setProperty('--stage-height', Math.max(room - split, LEAST_STAGE) + 'px');
+  setHeight('--analysis-height', Math.max(split, analysisNeed()));
+  setHeight('--stage-height', Math.max(room - split, LEAST_STAGE));
   const videoShare = room > 0 ? Math.round(100 * (room - split) / room) : 0;
   handle.setAttribute('aria-valuenow', String(videoShare));
   handle.setAttribute('aria-valuetext', 'video ' + videoShare + ' %, analysis ' + (100 - videoShare) + ' %');
@@ -154,7 +164,20 @@ narrow.addEventListener('change', follow);
 addEventListener('resize', layOutChosen);
 // A header or bar wrapping anew moves the stage's room; the analysis's bars
 // growing (codes edited, lanes or matrix opened) move its least height.
-const resized = new ResizeObserver(layOutChosen);
+// Only heights matter: a text in a bar changing its width (the list's count
+// as a filter changes) moves nothing.
+/** @type {WeakMap<Element, number>} */
+const heights = new WeakMap();
+const resized = new ResizeObserver((entries) => {
+  let moved = false;
+  for (const { target, contentRect } of entries) {
+    moved ||= heights.get(target) !== contentRect.height;
+    heights.set(target, contentRect.height);
+  }
+  if (moved) {
+    layOutChosen();
+  }
+});
 for (const element of [header, bar, eventsBox.querySelector('.events-head'), drawerSide,
   ...[...document.getElementById('drawer-body').children].filter((child) => child !== drawerMain)]) {
   resized.observe(element);
