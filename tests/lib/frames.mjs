@@ -3,26 +3,15 @@
 // video's pixels. Works in Chromium and in Firefox.
 import path from 'node:path';
 import { fixtures } from './browser.mjs';
-import { pressKey } from './gestures.mjs';
+import { pressKey, shownAfter } from './gestures.mjs';
 
 export const FRAMES_60 = path.join(fixtures, 'frames60.webm');
 
 // Does act(page), waits for the seek it causes to land and its frame to
 // reach the screen, and gives the number of that frame, read from its pixels.
 export async function frameAfter(page, act) {
-  await page.evaluate(() => {
-    const video = document.querySelector('#v');
-    // The picture may come a moment after the seek's end; a seek that shows
-    // no new frame (a step gone wrong) is read 3 s after it, not waited on for ever.
-    const landed = new Promise((resolve) => video.addEventListener('seeked', resolve, { once: true }));
-    window.testFrameLanded = Promise.all([landed, Promise.race([
-      new Promise((resolve) => video.requestVideoFrameCallback(resolve)),
-      landed.then(() => new Promise((resolve) => setTimeout(resolve, 3000))),
-    ])]);
-  });
-  await act(page);
-  return page.evaluate(async () => {
-    await window.testFrameLanded;
+  await shownAfter(page, act);
+  return page.evaluate(() => {
     const video = document.querySelector('#v');
     const pen = new OffscreenCanvas(video.videoWidth, video.videoHeight).getContext('2d', { willReadFrequently: true });
     pen.drawImage(video, 0, 0);

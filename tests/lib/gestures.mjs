@@ -57,18 +57,20 @@ export function pauseAt(page, seconds) {
   }), seconds);
 }
 
-// The same, and waits until the frame there has been shown.
-export function pauseShownAt(page, seconds) {
-  return page.evaluate((time) => {
+// Does act(page) and waits for the seek it causes to land and its frame to
+// reach the screen: the picture may come a moment after the seek's end. A
+// seek that shows no new frame (a step gone wrong) is let go 3 s after it.
+export async function shownAfter(page, act) {
+  await page.evaluate(() => {
     const video = document.querySelector('#v');
-    video.pause();
-    const shown = Promise.all([
-      new Promise((resolve) => video.addEventListener('seeked', resolve, { once: true })),
+    const landed = new Promise((resolve) => video.addEventListener('seeked', resolve, { once: true }));
+    window.testFrameShown = Promise.all([landed, Promise.race([
       new Promise((resolve) => video.requestVideoFrameCallback(resolve)),
-    ]);
-    video.currentTime = time;
-    return shown.then(() => video.currentTime);
-  }, seconds);
+      landed.then(() => new Promise((resolve) => setTimeout(resolve, 3000))),
+    ])]);
+  });
+  await act(page);
+  await page.evaluate(() => window.testFrameShown);
 }
 
 // Does act(page) (a click, a key) and gives the time where the seek it causes lands.

@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { playerSuite } from './suite.mjs';
 import { steadyRead } from '../lib/wait.mjs';
-import { pauseAt, pauseShownAt, pressKey, videoState, noteText, download, picturePixels } from '../lib/gestures.mjs';
+import { pauseAt, shownAfter, pressKey, videoState, noteText, download, picturePixels } from '../lib/gestures.mjs';
 import {
   PAIR, SECOND_VIDEO, hueOf, openCompare, openPair, pressCompareKey, pauseVideoAt, pictureShown, pixelsOnFrame, screenPixels,
 } from '../lib/compare.mjs';
@@ -59,7 +59,7 @@ for (const { name, act } of OPENERS) {
     await openPair(page, PAIR.first, PAIR.second).then(() => page.click('#stage .compare-bar button[aria-label="Close the compare view"]'));
     // A busy machine may keep the frame before the seek on the screen for
     // longer than two shots take.
-    await pauseShownAt(page, 120.5 / 60);
+    await shownAfter(page, (p) => pauseAt(p, 120.5 / 60));
     await page.mouse.move(1, 1);
     // The video's own controls fade in and out as they please.
     await page.addStyleTag({ content: 'video::-webkit-media-controls { display: none !important; }' });

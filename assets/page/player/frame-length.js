@@ -34,8 +34,8 @@ export function learnFrameLength(video) {
   const state = { seconds: null, origin: 0 };
   learnt.set(video, state);
   let run = [];
+  // What the best run so far told; settled, the watching stops.
   let best = null;
-  let settled = false;
   let watch = null;
   // From a seek until the frame it lands on has been shown.
   let landing = false;
@@ -50,16 +50,15 @@ export function learnFrameLength(video) {
       best = length;
       state.seconds = length.seconds;
       state.origin = frame.mediaTime;
-      settled = length.settled;
     }
-    if (!settled) {
+    if (!best?.settled) {
       watch = video.requestVideoFrameCallback(onFrame);
     }
   };
   // Asked again on each start, should the browser have let go of a callback
   // asked for before there was a source.
   const watchUntilSettled = () => {
-    if (!settled && watch === null) {
+    if (!best?.settled && watch === null) {
       watch = video.requestVideoFrameCallback(onFrame);
     }
   };
@@ -76,7 +75,6 @@ export function learnFrameLength(video) {
     Object.assign(state, { seconds: null, origin: 0 });
     run = [];
     best = null;
-    settled = false;
     watchUntilSettled();
   });
   watchUntilSettled();
