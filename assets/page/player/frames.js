@@ -60,8 +60,9 @@ export function frameRunWith(run, shown, { playing, landing }) {
  * how many came between) and may skip some without counting them; either way
  * a gap of several lengths counts as that many. `dropped` is the browser's
  * count of frames dropped so far: a busy machine that drops every other frame
- * would teach twice the length, while one that counts drops it never skipped
- * would lose every run, so a gap with drops is believed only where no other is.
+ * would teach twice the length, so the length settles only once a few gaps
+ * without drops vouch for it. Drops do not end a run, nor are those gaps left
+ * out: a browser may count drops it never skipped, or count them a frame late.
  * @param {{ mediaTime: number, presentedFrames: number, dropped?: number }[]} run
  * @returns {{ seconds: number, settled: boolean, clean: number, gaps: number } | null}
  */
@@ -75,14 +76,13 @@ export function learnFrameLength(run) {
     clean: (frame.dropped ?? 0) === (run[i].dropped ?? 0),
   }));
   const clean = gaps.filter((gap) => gap.clean);
-  const believed = clean.length ? clean : gaps;
   const span = run[run.length - 1].mediaTime - run[0].mediaTime;
   // Counted against the shortest length a gap gives, then again against the
   // length that count gives. Two frames told one after the other are at
   // least a length apart; a count that says more came between may include
   // a frame shown twice, so those gaps are believed only where no other is.
-  const next = believed.filter((gap) => gap.shown === 1);
-  let seconds = Math.min(...(next.length ? next : believed).map((gap) => gap.seconds / gap.shown));
+  const next = gaps.filter((gap) => gap.shown === 1);
+  let seconds = Math.min(...(next.length ? next : gaps).map((gap) => gap.seconds / gap.shown));
   for (let pass = 0; pass < 2; pass += 1) {
     const frames = gaps.reduce((sum, gap) => sum + Math.max(1, Math.round(gap.seconds / seconds)), 0);
     seconds = span / frames;
